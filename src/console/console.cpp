@@ -1,0 +1,246 @@
+// The console model: two video segments, the text attribute, window, cursor, keyboard queue
+// and teletype, with a backend that shows the page (or nothing, headless).
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "console/session.h"
+#include "console/write_all.h"
+
+namespace console {
+
+Byte TextAttr = 7;
+Word WindMin = 0;
+Word WindMax = (kRows - 1) << 8 | (kColumns - 1);
+
+namespace {
+
+std::array<Byte, 0x10000> mono_segment{};
+std::array<Byte, 0x10000> colour_segment{};
+Byte video_mode = 3;
+Byte cursor_x = 0;  // absolute, 0-based
+Byte cursor_y = 0;
+Byte cursor_start = 6;
+Byte cursor_end = 7;
+std::deque<Byte> keys;
+bool break_pending = false;
+bool started = false;
+std::unique_ptr<Backend> backend;
+
+Byte Lo(Word w) { return static_cast<Byte>(w & 0xFF); }
+Byte Hi(Word w) { return static_cast<Byte>(w >> 8); }
+
+Word VisibleSegment() { return video_mode == 7 ? kMonoSegment : kColourSegment; }
+
+Byte& Visible(int x, int y, int byte) {
+  return Mem(VisibleSegment(), static_cast<Word>(y * kColumns * 2 + x * 2 + byte));
+}
+
+// Moves the window's rows up by one and blanks its bottom row in TextAttr.
+void ScrollWindowUp() {
+  for (int y = Hi(WindMin); y < Hi(WindMax); ++y) {
+    for (int x = Lo(WindMin); x <= Lo(WindMax); ++x) {
+      Visible(x, y, 0) = Visible(x, y + 1, 0);
+      Visible(x, y, 1) = Visible(x, y + 1, 1);
+    }
+  }
+  for (int x = Lo(WindMin); x <= Lo(WindMax); ++x) {
+    Visible(x, Hi(WindMax), 0) = ' ';
+    Visible(x, Hi(WindMax), 1) = TextAttr;
+  }
+}
+
+void NewLine() {
+  cursor_x = Lo(WindMin);
+  if (cursor_y < Hi(WindMax)) {
+    ++cursor_y;
+  } else {
+    ScrollWindowUp();
+  }
+}
+
+[[noreturn]] void HandleBreak() {
+  keys.clear();
+  break_pending = false;
+  WriteConsole("^C\n");
+  Halt(255);
+}
+
+}  // namespace
+
+Byte& Mem(Word segment, Word offset) {
+  return segment == kMonoSegment ? mono_segment[offset] : colour_segment[offset];
+}
+
+Byte VideoMode() { return video_mode; }
+
+void Window(Byte x1, Byte y1, Byte x2, Byte y2) {
+  if (x1 < 1 || x1 > x2 || x2 > kColumns || y1 < 1 || y1 > y2 || y2 > kRows) return;
+  WindMin = static_cast<Word>((y1 - 1) << 8 | (x1 - 1));
+  WindMax = static_cast<Word>((y2 - 1) << 8 | (x2 - 1));
+  cursor_x = static_cast<Byte>(x1 - 1);
+  cursor_y = static_cast<Byte>(y1 - 1);
+}
+
+void ClrScr() {
+  for (int y = Hi(WindMin); y <= Hi(WindMax); ++y) {
+    for (int x = Lo(WindMin); x <= Lo(WindMax); ++x) {
+      Visible(x, y, 0) = ' ';
+      Visible(x, y, 1) = TextAttr;
+    }
+  }
+  cursor_x = Lo(WindMin);
+  cursor_y = Hi(WindMin);
+}
+
+void GotoXY(Byte x, Byte y) {
+  const int ax = x - 1 + Lo(WindMin);
+  const int ay = y - 1 + Hi(WindMin);
+  if (x < 1 || y < 1 || ax > Lo(WindMax) || ay > Hi(WindMax)) return;
+  cursor_x = static_cast<Byte>(ax);
+  cursor_y = static_cast<Byte>(ay);
+}
+
+Byte WhereX() { return static_cast<Byte>(cursor_x - Lo(WindMin) + 1); }
+Byte WhereY() { return static_cast<Byte>(cursor_y - Hi(WindMin) + 1); }
+
+Byte ReadKey() {
+  if (break_pending) HandleBreak();
+  if (keys.empty() && backend) backend->WaitForKeys();
+  if (break_pending) HandleBreak();
+  if (keys.empty()) {
+    // Only a headless run gets here: a test that asked for more keys than it queued.
+    std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
+    std::abort();
+  }
+  const Byte key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+bool KeyPressed() {
+  if (keys.empty() && backend) backend->PollKeys();
+  return !keys.empty() || break_pending;
+}
+
+void Delay(Word ms) {
+  if (backend) backend->Delay(ms);
+}
+
+void WriteStdout(std::string_view bytes) {
+  if (started && (!backend || backend->StdoutIsConsole())) {
+    WriteConsole(bytes);
+  } else {
+    WriteAll(STDOUT_FILENO, bytes);
+  }
+}
+
+void VideoService(Registers& regs) {
+  switch (regs.AH) {
+    case 0x01:
+      cursor_start = regs.CH;
+      cursor_end = regs.CL;
+      break;
+    case 0x0F:
+      regs.AL = video_mode;
+      regs.AH = kColumns;
+      regs.BH = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void WriteConsole(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<Byte>(c);
+    switch (b) {
+      case '\a':
+        break;
+      case '\b':
+        if (cursor_x > Lo(WindMin)) --cursor_x;
+        break;
+      case '\n':
+        NewLine();
+        break;
+      case '\r':
+        cursor_x = Lo(WindMin);
+        break;
+      default:
+        Visible(cursor_x, cursor_y, 0) = b;
+        Visible(cursor_x, cursor_y, 1) = TextAttr;
+        if (cursor_x < Lo(WindMax)) {
+          ++cursor_x;
+        } else {
+          NewLine();
+        }
+    }
+  }
+}
+
+void Start(std::unique_ptr<Backend> shown_on, Byte mode) {
+  mono_segment.fill(0);
+  colour_segment.fill(0);
+  video_mode = (mode == 7 || mode <= 3) ? mode : 3;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      Visible(x, y, 0) = ' ';
+      Visible(x, y, 1) = 7;
+    }
+  }
+  cursor_x = 0;
+  cursor_y = 0;
+  cursor_start = 6;
+  cursor_end = 7;
+  TextAttr = static_cast<Byte>(Visible(cursor_x, cursor_y, 1) & 0x7F);
+  WindMin = 0;
+  WindMax = (kRows - 1) << 8 | (kColumns - 1);
+  keys.clear();
+  break_pending = false;
+  backend = std::move(shown_on);
+  started = true;
+}
+
+void StartHeadless(Byte mode) { Start(nullptr, mode); }
+
+void Shutdown() {
+  if (!backend) return;
+  backend->Present();
+  backend->Restore();
+}
+
+void Halt(int status) {
+  Shutdown();
+  std::exit(status);
+}
+
+void PushKey(Byte code) { keys.push_back(code); }
+void PushKeys(std::string_view codes) {
+  for (const char c : codes) keys.push_back(static_cast<Byte>(c));
+}
+bool KeysWaiting() { return !keys.empty(); }
+void RequestBreak() { break_pending = true; }
+bool BreakPending() { return break_pending; }
+
+Page CurrentPage() {
+  Page page;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kColumns; ++x) {
+      page.at(x, y) = Cell{Visible(x, y, 0), Visible(x, y, 1)};
+    }
+  }
+  page.cursor_x = cursor_x;
+  page.cursor_y = cursor_y;
+  page.cursor_visible = (cursor_start & 0x20) == 0;
+  return page;
+}
+
+Byte CursorStart() { return cursor_start; }
+Byte CursorEnd() { return cursor_end; }
+
+}  // namespace console

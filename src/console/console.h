@@ -1,0 +1,60 @@
+// The emulated PC text console: video memory, text attribute, window, cursor, keyboard,
+// delay, the video service and the standard-output writer.
+#pragma once
+
+#include <string_view>
+
+#include "console/types.h"
+
+namespace console {
+
+inline constexpr Word kMonoSegment = 0xB000;
+inline constexpr Word kColourSegment = 0xB800;
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+// Bytes of the visible page: 25 rows of 80 cells, character then attribute.
+inline constexpr int kPageBytes = kColumns * kRows * 2;
+
+// The current text attribute: background * 16 + foreground, bit 7 blink.
+extern Byte TextAttr;
+// The current window, packed as low byte = column - 1, high byte = row - 1.
+extern Word WindMin;
+extern Word WindMax;
+
+// One byte of video memory. B000h addresses the monochrome buffer; every other segment
+// the colour buffer. Each segment is 64 KiB, so every 16-bit offset exists.
+Byte& Mem(Word segment, Word offset);
+
+// The current video mode (3 colour, 7 monochrome).
+Byte VideoMode();
+
+// Makes (x1, y1)-(x2, y2), absolute and 1-based, the window when it fits the screen and
+// moves the cursor to its top-left cell; otherwise nothing changes.
+void Window(Byte x1, Byte y1, Byte x2, Byte y2);
+// Blanks the window in TextAttr and homes the cursor.
+void ClrScr();
+// Moves the cursor to window column x, row y; ignored outside the window.
+void GotoXY(Byte x, Byte y);
+// The cursor position, window-relative.
+Byte WhereX();
+Byte WhereY();
+
+// Waits for a key: an ordinary key's character, or 0 and then the extended key's scan code.
+// Ctrl-Break pending: drops waiting keys, writes "^C", ends the program with status 255.
+Byte ReadKey();
+// True when a key is waiting.
+bool KeyPressed();
+void Delay(Word ms);
+
+// Standard output: the console's screen when standard output is the console, else plain.
+void WriteStdout(std::string_view bytes);
+
+// The register record of the video service (interrupt 10h).
+struct Registers {
+  Byte AL = 0, AH = 0, BL = 0, BH = 0, CL = 0, CH = 0, DL = 0, DH = 0;
+};
+// Service 01h sets the cursor shape (CH start line, CL end line); 0Fh returns the video mode
+// in AL, the column count in AH and the page in BH. Other services do nothing.
+void VideoService(Registers& regs);
+
+}  // namespace console

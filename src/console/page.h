@@ -1,0 +1,29 @@
+// One picture of the visible page: what the presenter puts on the terminal.
+#pragma once
+
+#include <array>
+
+#include "console/types.h"
+
+namespace console {
+
+struct Cell {
+  Byte ch = ' ';
+  Byte attr = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Page {
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  std::array<Cell, kColumns * kRows> cells{};
+  Byte cursor_x = 0;  // 0-based absolute column
+  Byte cursor_y = 0;  // 0-based absolute row
+  bool cursor_visible = true;
+  friend bool operator==(const Page&, const Page&) = default;
+
+  Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y * kColumns + x)]; }
+  const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y * kColumns + x)]; }
+};
+
+}  // namespace console

@@ -1,0 +1,59 @@
+// Direct screen output. Offsets are computed in 16-bit arithmetic, as on the PC, so any
+// Byte coordinates land inside the 64 KiB segment and need no checks.
+#include "screen/direct_output.h"
+
+namespace screen {
+
+Word ScrMode = 0;
+console::Registers result;
+
+namespace {
+
+Word Segment() { return ScrMode == 7 ? console::kMonoSegment : console::kColourSegment; }
+
+}  // namespace
+
+void Start() {
+  result.AH = 0x0F;
+  console::VideoService(result);
+  ScrMode = result.AL;
+}
+
+void writeCh(Byte x, Byte y, Byte Zeichen) {
+  const Word row = static_cast<Word>((y + (console::WindMin >> 8) - 1) * 160);
+  const Word column = static_cast<Word>((x + (console::WindMin & 0xFF) - 1) * 2);
+  const auto offset = static_cast<Word>(row + column);
+  console::Mem(Segment(), offset) = Zeichen;
+  console::Mem(Segment(), static_cast<Word>(offset + 1)) = console::TextAttr;
+}
+
+void writexy(Byte x, Byte y, const String& text) {
+  const std::size_t length = text.size() < 255 ? text.size() : 255;
+  for (std::size_t i = 0; i < length; ++i) {
+    writeCh(static_cast<Byte>(x + i), y, static_cast<Byte>(text[i]));
+  }
+}
+
+void WriteHorDez(Byte x, Byte y, Byte l, Byte ch) {
+  for (int i = 0; i < l; ++i) writeCh(x, static_cast<Byte>(y + i), ch);
+}
+
+String fillstring(Byte Anzahl, Byte ch) { return String(Anzahl, static_cast<char>(ch)); }
+
+void aus_cursor() {
+  result.AH = 0x01;
+  result.AL = 0x00;
+  result.CH = 0x32;
+  result.CL = 0x32;
+  console::VideoService(result);
+}
+
+void ein_cursor() {
+  result.AH = 0x01;
+  result.AL = 0x00;
+  result.CH = 0x06;
+  result.CL = 0x07;
+  console::VideoService(result);
+}
+
+}  // namespace screen

@@ -1,0 +1,55 @@
+// Screen rectangle save and restore, one cell at a time, character before attribute.
+#include "screen/rect_save.h"
+
+#include "console/console.h"
+#include "screen/direct_output.h"
+
+namespace screen {
+
+Word SegMon = 0;
+
+namespace {
+
+// Width or height of a span; a span reversed by more than one is empty, never negative.
+int Extent(Byte first, Byte last) { return last >= first ? last - first + 1 : 0; }
+
+Word CellOffset(int column, int row) {
+  return static_cast<Word>((row - 1) * 160 + (column - 1) * 2);
+}
+
+}  // namespace
+
+void SaveMon(PMon Mon) {
+  const int w = Extent(Mon->x1, Mon->x2);
+  const int h = Extent(Mon->y1, Mon->y2);
+  Mon->P2Mon.assign(static_cast<std::size_t>(2 * w * h + 1), 0);
+  std::size_t k = 0;
+  for (int j = Mon->y1; j < Mon->y1 + h; ++j) {
+    for (int i = Mon->x1; i < Mon->x1 + w; ++i) {
+      SegMon = ScrMode == 7 ? console::kMonoSegment : console::kColourSegment;
+      const Word offset = CellOffset(i, j);
+      Mon->P2Mon[k++] = console::Mem(SegMon, offset);
+      Mon->P2Mon[k++] = console::Mem(SegMon, static_cast<Word>(offset + 1));
+    }
+  }
+}
+
+void ResetMon(PMon Mon) {
+  const int w = Extent(Mon->x1, Mon->x2);
+  const int h = Extent(Mon->y1, Mon->y2);
+  // A record that was not saved (or was restored already) has no cells to give back.
+  if (Mon->P2Mon.size() == static_cast<std::size_t>(2 * w * h + 1)) {
+    std::size_t k = 0;
+    for (int j = Mon->y1; j < Mon->y1 + h; ++j) {
+      for (int i = Mon->x1; i < Mon->x1 + w; ++i) {
+        const Word offset = CellOffset(i, j);
+        console::Mem(SegMon, offset) = Mon->P2Mon[k++];
+        console::Mem(SegMon, static_cast<Word>(offset + 1)) = Mon->P2Mon[k++];
+      }
+    }
+  }
+  Mon->P2Mon.clear();
+  Mon->P2Mon.shrink_to_fit();
+}
+
+}  // namespace screen
