@@ -17,6 +17,8 @@ class Backend {
   virtual void Delay(Word ms) = 0;
   // True when standard output is the screen this console is shown on.
   virtual bool StdoutIsConsole() const = 0;
+  // True when the terminal cannot show colour: the console starts in video mode 7.
+  virtual bool Monochrome() const = 0;
   // Puts the terminal back as it was found; safe to call more than once.
   virtual void Restore() = 0;
 };

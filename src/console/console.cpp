@@ -183,7 +183,9 @@ void WriteConsole(std::string_view bytes) {
   }
 }
 
-void Start(std::unique_ptr<Backend> shown_on, Byte mode) {
+namespace {
+
+void Reset(std::unique_ptr<Backend> shown_on, Byte mode) {
   mono_segment.fill(0);
   colour_segment.fill(0);
   video_mode = (mode == 7 || mode <= 3) ? mode : 3;
@@ -206,7 +208,14 @@ void Start(std::unique_ptr<Backend> shown_on, Byte mode) {
   started = true;
 }
 
-void StartHeadless(Byte mode) { Start(nullptr, mode); }
+}  // namespace
+
+void Start(std::unique_ptr<Backend> shown_on) {
+  const Byte mode = shown_on && shown_on->Monochrome() ? 7 : 3;
+  Reset(std::move(shown_on), mode);
+}
+
+void StartHeadless(Byte mode) { Reset(nullptr, mode); }
 
 void Shutdown() {
   if (!backend) return;

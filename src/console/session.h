@@ -12,8 +12,8 @@ namespace console {
 
 // Brings the console into its start-up state (video mode, blank screen in attribute 7,
 // TextAttr from the cell under the cursor, the whole screen as the window) and shows it
-// through `backend`; a null backend runs headless.
-void Start(std::unique_ptr<Backend> backend, Byte video_mode = 3);
+// through `backend`: video mode 7 when it cannot show colour, else 3.
+void Start(std::unique_ptr<Backend> backend);
 // Headless start for tests: keys come from PushKeys, Delay returns at once.
 void StartHeadless(Byte video_mode = 3);
 
