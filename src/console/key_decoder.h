@@ -1,6 +1,7 @@
 // Terminal input bytes to PC key codes: a pure function of bytes and time, no terminal I/O.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,12 +27,26 @@ class KeyDecoder {
   void Drain(std::int64_t now_ms, std::string& out);
   // The time at which pending bytes will be resolved without further input, if any are pending.
   std::optional<std::int64_t> Deadline() const;
+  // How many bytes wait for the rest of a sequence; never more than kMaxPendingBytes.
+  std::size_t PendingBytes() const { return pending_.size(); }
+
+  // The longest incomplete sequence kept; a longer one is garbage and is dropped.
+  static constexpr std::size_t kMaxPendingBytes = 64;
 
  private:
-  // Implementation-defined state (pending bytes and the time the first of them arrived).
+  // Decodes the front of pending_ for as long as whole keys are there; timed_out resolves
+  // what is left, since no more of it is coming.
+  void Resolve(bool timed_out);
+  // Resolves the pending bytes and ends a skip once the Escape timeout has passed at now_ms.
+  void ResolveExpired(std::int64_t now_ms);
+
   bool utf8_;
-  std::string pending_;
-  std::int64_t pending_since_ = 0;
+  std::string pending_;  // the start of a key whose end has not arrived yet
+  std::string ready_;    // decoded key codes, handed out by the next Drain
+  // When the last byte arrived: each byte of a sequence restarts the Escape timeout.
+  std::int64_t last_byte_ms_ = 0;
+  // Inside the tail of an over-long sequence, dropped until its final byte.
+  bool skipping_ = false;
 };
 
 }  // namespace console

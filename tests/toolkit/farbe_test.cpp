@@ -1,0 +1,156 @@
+// The attribute stack: entries and TextAttr after every push and pop, and after the end.
+#include "toolkit/farbe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "console/console.h"
+#include "headless.h"
+
+namespace toolkit_test {
+namespace {
+
+using toolkit::TFarbe;
+
+// The chain bottom first; also checks that Letzter is its last entry.
+std::vector<Word> Entries(const TFarbe& farbe) {
+  std::vector<Word> attrs;
+  const toolkit::TFDat* last = nullptr;
+  for (const toolkit::TFDat* e = farbe.Liste.get(); e != nullptr; e = e->next.get()) {
+    attrs.push_back(e->Attr);
+    last = e;
+  }
+  EXPECT_EQ(farbe.Letzter, last);
+  return attrs;
+}
+
+enum class Op { Init, New, Close, Poke };  // Poke: some other part sets TextAttr
+
+struct Step {
+  Op op;
+  Byte text = 0, back = 0;  // New's arguments; Poke puts `text` into TextAttr
+  std::vector<Word> entries;
+  Byte attr;
+};
+
+struct Case {
+  const char* name;
+  Byte start_attr;
+  Byte text, back;  // the constructor's arguments
+  std::vector<Step> steps;
+  Byte attr_after_done;
+};
+
+const Case kCases[] = {
+    {"ViewThenListColours",
+     7,
+     14,
+     1,
+     {{Op::Init, 0, 0, {7, 30}, 30}, {Op::Close, 0, 0, {7}, 7}, {Op::New, 0, 7, {7, 112}, 112}},
+     7},
+    {"PopsInOrder",
+     78,
+     1,
+     0,
+     {{Op::Init, 0, 0, {78, 1}, 1},
+      {Op::New, 2, 0, {78, 1, 2}, 2},
+      {Op::New, 3, 0, {78, 1, 2, 3}, 3},
+      {Op::Close, 0, 0, {78, 1, 2}, 2},
+      {Op::Close, 0, 0, {78, 1}, 1},
+      {Op::Close, 0, 0, {78}, 78}},
+     78},
+    {"DoneFromDepthRestoresBottom",
+     5,
+     1,
+     2,
+     {{Op::Init, 0, 0, {5, 33}, 33},
+      {Op::New, 3, 4, {5, 33, 67}, 67},
+      {Op::New, 5, 6, {5, 33, 67, 101}, 101}},
+     5},
+    {"ArgumentsAreNotMasked",
+     7,
+     16,
+     0,
+     {{Op::Init, 0, 0, {7, 16}, 16},
+      {Op::New, 15, 15, {7, 16, 255}, 255},
+      {Op::New, 0, 1, {7, 16, 255, 16}, 16}},
+     7},
+    {"CloseOverwritesForeignChange",
+     7,
+     14,
+     1,
+     {{Op::Init, 0, 0, {7, 30}, 30},
+      {Op::New, 15, 2, {7, 30, 47}, 47},
+      {Op::Poke, 99, 0, {7, 30, 47}, 99},
+      {Op::Close, 0, 0, {7, 30}, 30}},
+     7},
+    {"CloseOnBottomOnlyEmpties",
+     7,
+     14,
+     1,
+     {{Op::Init, 0, 0, {7, 30}, 30},
+      {Op::Close, 0, 0, {7}, 7},
+      {Op::Poke, 99, 0, {7}, 99},
+      {Op::Close, 0, 0, {}, 7},
+      {Op::Poke, 42, 0, {}, 42}},
+     42},
+    {"EmptiedStackStartsNewChain",
+     7,
+     14,
+     1,
+     {{Op::Init, 0, 0, {7, 30}, 30},
+      {Op::Close, 0, 0, {7}, 7},
+      {Op::Close, 0, 0, {}, 7},
+      {Op::New, 2, 1, {18}, 18},
+      {Op::New, 3, 1, {18, 19}, 19},
+      {Op::Close, 0, 0, {18}, 18},
+      {Op::Poke, 99, 0, {18}, 99},
+      {Op::Close, 0, 0, {}, 18},
+      {Op::Poke, 5, 0, {}, 5},
+      {Op::Close, 0, 0, {}, 5}},
+     5},
+    {"SumAbove255KeepsLowByte",
+     7,
+     200,
+     16,
+     {{Op::Init, 0, 0, {7, 456}, 200},
+      {Op::New, 255, 255, {7, 456, 4335}, 239},
+      {Op::Close, 0, 0, {7, 456}, 200}},
+     7},
+};
+
+class FarbeTest : public Headless, public testing::WithParamInterface<Case> {};
+
+TEST_P(FarbeTest, EntriesAndAttributeAfterEachStep) {
+  const Case& c = GetParam();
+  console::TextAttr = c.start_attr;
+  auto farbe = std::make_unique<TFarbe>(c.text, c.back);
+  int n = 0;
+  for (const Step& s : c.steps) {
+    SCOPED_TRACE(testing::Message() << "step " << n++);
+    switch (s.op) {
+      case Op::Init:
+        break;
+      case Op::New:
+        farbe->New(s.text, s.back);
+        break;
+      case Op::Close:
+        farbe->Close();
+        break;
+      case Op::Poke:
+        console::TextAttr = s.text;
+        break;
+    }
+    EXPECT_EQ(Entries(*farbe), s.entries);
+    EXPECT_EQ(console::TextAttr, s.attr);
+  }
+  farbe.reset();
+  EXPECT_EQ(console::TextAttr, c.attr_after_done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stack, FarbeTest, testing::ValuesIn(kCases), CaseName());
+
+}  // namespace
+}  // namespace toolkit_test

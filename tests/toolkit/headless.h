@@ -1,0 +1,95 @@
+// Headless console fixture and screen readers shared by the toolkit tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "console/console.h"
+#include "console/page.h"
+#include "console/session.h"
+#include "screen/direct_output.h"
+
+namespace toolkit_test {
+
+// Console and screen utilities in their start-up state, with nothing behind them.
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console::StartHeadless();
+    screen::Start();
+  }
+};
+
+// Names a parameterised case after the `name` field of its row.
+struct CaseName {
+  template <class Row>
+  std::string operator()(const testing::TestParamInfo<Row>& row) const {
+    return row.param.name;
+  }
+};
+
+// Absolute 1-based corners.
+struct Rect {
+  int x1, y1, x2, y2;
+  friend bool operator==(const Rect&, const Rect&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")";
+  }
+};
+
+// Absolute 1-based cell.
+struct Pos {
+  int x, y;
+  friend bool operator==(const Pos&, const Pos&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Pos& p) {
+    return os << "(" << p.x << "," << p.y << ")";
+  }
+};
+
+inline Rect CurrentWindow() {
+  return {(console::WindMin & 0xFF) + 1, (console::WindMin >> 8) + 1, (console::WindMax & 0xFF) + 1,
+          (console::WindMax >> 8) + 1};
+}
+
+inline Pos CursorAt() {
+  const console::Page page = console::CurrentPage();
+  return {page.cursor_x + 1, page.cursor_y + 1};
+}
+
+inline console::Cell CellAt(const console::Page& page, int x, int y) {
+  return page.at(x - 1, y - 1);
+}
+
+// Gives every visible cell its own character and attribute, so a cell put back in the wrong
+// place or left changed shows.
+inline void FillPattern() {
+  for (int y = 1; y <= console::kRows; ++y) {
+    for (int x = 1; x <= console::kColumns; ++x) {
+      const auto offset = static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
+      console::Mem(console::kColourSegment, offset) = static_cast<Byte>(x * 3 + y * 7 + 33);
+      console::Mem(console::kColourSegment, static_cast<Word>(offset + 1)) =
+          static_cast<Byte>(x + y * 11);
+    }
+  }
+}
+
+// Equal pages, or the first cell that differs.
+inline testing::AssertionResult SameCells(const console::Page& expected,
+                                          const console::Page& actual) {
+  for (int y = 1; y <= console::kRows; ++y) {
+    for (int x = 1; x <= console::kColumns; ++x) {
+      const console::Cell e = CellAt(expected, x, y);
+      const console::Cell a = CellAt(actual, x, y);
+      if (!(e == a)) {
+        return testing::AssertionFailure()
+               << "cell " << Pos{x, y} << " is " << int{a.ch} << "/" << int{a.attr} << ", expected "
+               << int{e.ch} << "/" << int{e.attr};
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace toolkit_test

@@ -1,0 +1,177 @@
+// The window stack: entries, console window and cursor after every push and pop, and after
+// the end.
+#include "toolkit/window_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "console/console.h"
+#include "headless.h"
+
+namespace toolkit_test {
+namespace {
+
+using toolkit::TWindow;
+
+// The chain bottom first; also checks that Letzter is its last entry.
+std::vector<Rect> Entries(const TWindow& stack) {
+  std::vector<Rect> rects;
+  const toolkit::TWDat* last = nullptr;
+  for (const toolkit::TWDat* e = stack.Liste.get(); e != nullptr; e = e->next.get()) {
+    rects.push_back({e->x1, e->y1, e->x2, e->y2});
+    last = e;
+  }
+  EXPECT_EQ(stack.Letzter, last);
+  return rects;
+}
+
+void SetWindow(const Rect& r) {
+  console::Window(static_cast<Byte>(r.x1), static_cast<Byte>(r.y1), static_cast<Byte>(r.x2),
+                  static_cast<Byte>(r.y2));
+}
+
+void Goto(const Pos& p) {
+  console::GotoXY(static_cast<Byte>(p.x), static_cast<Byte>(p.y));
+}
+
+// SetWindow and Goto stand for other parts of the program moving the console window or the
+// cursor; Goto takes a window-relative position.
+enum class Op { Init, New, Close, SetWindow, Goto };
+
+struct Step {
+  Op op;
+  Rect arg;  // New's and SetWindow's rectangle; Goto uses x1, y1
+  std::vector<Rect> entries;
+  Rect window;
+  Pos cursor;
+};
+
+struct Case {
+  const char* name;
+  Rect start_window;
+  Rect init;
+  std::vector<Step> steps;
+  Rect window_after_done;
+  Pos cursor_after_done;
+};
+
+constexpr Rect kScreen{1, 1, 80, 25};
+constexpr Rect kInner{10, 3, 70, 20};
+constexpr Rect kBox{20, 5, 50, 20};
+constexpr Rect kReversed{5, 1, 4, 10};
+constexpr Rect kNone{0, 0, 0, 0};
+
+const Case kCases[] = {
+    {"WholeScreenOnWholeScreen",
+     kScreen,
+     kScreen,
+     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::Goto, {7, 8, 0, 0}, {kScreen, kScreen}, kScreen, {7, 8}}},
+     kScreen,
+     {1, 1}},
+    {"BottomReadFromCurrentWindow",
+     kInner,
+     kScreen,
+     {{Op::Init, kNone, {kInner, kScreen}, kScreen, {1, 1}}},
+     kInner,
+     {10, 3}},
+    {"PushThenPop",
+     kScreen,
+     kScreen,
+     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::New, kBox, {kScreen, kScreen, kBox}, kBox, {20, 5}},
+      {Op::Goto, {3, 3, 0, 0}, {kScreen, kScreen, kBox}, kBox, {22, 7}},
+      {Op::Close, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
+     kScreen,
+     {1, 1}},
+    {"DoneAppliesBottomNotBelowTop",
+     kInner,
+     kScreen,
+     {{Op::Init, kNone, {kInner, kScreen}, kScreen, {1, 1}},
+      {Op::New, kBox, {kInner, kScreen, kBox}, kBox, {20, 5}}},
+     kInner,
+     {10, 3}},
+    {"RejectedRectangleIsPushedAndReappliedHarmlessly",
+     kScreen,
+     kScreen,
+     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::Goto, {4, 4, 0, 0}, {kScreen, kScreen}, kScreen, {4, 4}},
+      {Op::New, kReversed, {kScreen, kScreen, kReversed}, kScreen, {4, 4}},
+      {Op::New, kBox, {kScreen, kScreen, kReversed, kBox}, kBox, {20, 5}},
+      {Op::Close, kNone, {kScreen, kScreen, kReversed}, kBox, {20, 5}},
+      {Op::Close, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
+     kScreen,
+     {1, 1}},
+    {"CloseOnBottomOnlyEmpties",
+     kInner,
+     kBox,
+     {{Op::Init, kNone, {kInner, kBox}, kBox, {20, 5}},
+      {Op::Close, kNone, {kInner}, kInner, {10, 3}},
+      {Op::SetWindow, kScreen, {kInner}, kScreen, {1, 1}},
+      {Op::Close, kNone, {}, kInner, {10, 3}},
+      {Op::SetWindow, kScreen, {}, kScreen, {1, 1}},
+      {Op::Goto, {6, 6, 0, 0}, {}, kScreen, {6, 6}}},
+     kScreen,
+     {6, 6}},
+    {"EmptiedStackStartsNewChain",
+     kScreen,
+     kBox,
+     {{Op::Init, kNone, {kScreen, kBox}, kBox, {20, 5}},
+      {Op::Close, kNone, {kScreen}, kScreen, {1, 1}},
+      {Op::Close, kNone, {}, kScreen, {1, 1}},
+      {Op::New, {30, 10, 40, 12}, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
+      {Op::New, {2, 2, 8, 8}, {{30, 10, 40, 12}, {2, 2, 8, 8}}, {2, 2, 8, 8}, {2, 2}},
+      {Op::Close, kNone, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
+      {Op::SetWindow, kScreen, {{30, 10, 40, 12}}, kScreen, {1, 1}},
+      {Op::Close, kNone, {}, {30, 10, 40, 12}, {30, 10}},
+      {Op::SetWindow, kScreen, {}, kScreen, {1, 1}},
+      {Op::Goto, {6, 6, 0, 0}, {}, kScreen, {6, 6}},
+      {Op::Close, kNone, {}, kScreen, {6, 6}}},
+     kScreen,
+     {6, 6}},
+};
+
+class WindowStackTest : public Headless, public testing::WithParamInterface<Case> {};
+
+TEST_P(WindowStackTest, EntriesWindowAndCursorAfterEachStep) {
+  const Case& c = GetParam();
+  SetWindow(c.start_window);
+  Goto({5, 5});  // away from the top-left cell the stack is expected to move it to
+  auto stack = std::make_unique<TWindow>(c.init.x1, c.init.y1, c.init.x2, c.init.y2);
+  int n = 0;
+  for (const Step& s : c.steps) {
+    SCOPED_TRACE(testing::Message() << "step " << n++);
+    switch (s.op) {
+      case Op::Init:
+        break;
+      case Op::New:
+        stack->New(static_cast<Byte>(s.arg.x1), static_cast<Byte>(s.arg.y1),
+                   static_cast<Byte>(s.arg.x2), static_cast<Byte>(s.arg.y2));
+        break;
+      case Op::Close:
+        stack->Close();
+        break;
+      case Op::SetWindow:
+        SetWindow(s.arg);
+        break;
+      case Op::Goto:
+        Goto({s.arg.x1, s.arg.y1});
+        break;
+    }
+    EXPECT_EQ(Entries(*stack), s.entries);
+    EXPECT_EQ(CurrentWindow(), s.window);
+    EXPECT_EQ(CursorAt(), s.cursor);
+  }
+  const Byte attr = console::TextAttr;
+  stack.reset();
+  EXPECT_EQ(CurrentWindow(), c.window_after_done);
+  EXPECT_EQ(CursorAt(), c.cursor_after_done);
+  EXPECT_EQ(console::TextAttr, attr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stack, WindowStackTest, testing::ValuesIn(kCases), CaseName());
+
+}  // namespace
+}  // namespace toolkit_test
