@@ -1,0 +1,26 @@
+// The table of printer definitions, filled once from drucker.dat by the loader einlesen.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "console/types.h"
+#include "converter/drucker.h"
+
+namespace converter {
+
+// Room of the table: entries 1..1000.
+inline constexpr Word kMaxEntries = 1000;
+
+// The loaded definitions in file order: Coll[1..Anzahl] each own one record, every other
+// entry is null; Coll[0] is never used.
+extern std::array<std::unique_ptr<Druckerdef>, kMaxEntries + 1> Coll;
+extern Word Anzahl;
+
+// Loads every record of ./drucker.dat, byte for byte, into Coll[1..Anzahl]. A file of more
+// than 1000 records gives the first 1000; the rest of the file is not read. A file that
+// ends inside a record stops the program (I/O error 100) after its whole records were
+// stored; any other failure of the file stops it with its PC number.
+void einlesen();
+
+}  // namespace converter
