@@ -1,0 +1,16 @@
+// The printer list reads the table and nothing else, so it shows exactly what was loaded.
+#include "converter/printer_list.h"
+
+#include "converter/table.h"
+
+namespace converter {
+
+String TList::getText(Word i) {
+  return NameText(*Coll[i]);
+}
+
+Word TList::getMax() {
+  return Anzahl;
+}
+
+}  // namespace converter

@@ -1,0 +1,159 @@
+// The program body and its printer list on the headless console: which record a run writes,
+// what it leaves on the screen, and what the list shows of the table.
+#include "converter/program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/session.h"
+#include "converter/printer_list.h"
+#include "converter/table.h"
+#include "screen/direct_output.h"
+#include "support/drucker_fixture.h"
+#include "toolkit/startup.h"
+#include "toolkit/window_stack.h"
+
+namespace {
+
+using testsupport::Collection;
+using testsupport::Record;
+
+// PC key codes as ReadKey delivers them.
+const std::string kUp("\0H", 2);
+const std::string kDown("\0P", 2);
+const std::string kPgDn("\0Q", 2);
+const std::string kLeft("\0K", 2);
+const std::string kHome("\0G", 2);
+const std::string kF1("\0;", 2);
+const std::string kEnter = "\r";
+
+const char* const kInstructions[3] = {
+    "Programm zum erstellen von Drucker.TDT aus der Drucker.DAT!",
+    "mit den Cursortasten und Bildtasten navigieren.  Mit  Enter",
+    "die Drucker.TDT schreiben und mit anderen Tasten abbrechen.",
+};
+
+std::vector<Record> ThreePrinters() {
+  return {Record().Name("Erster").Set(testsupport::kInit, "\x1b@"),
+          Record().Name("Zweiter").Set(testsupport::kFettan,
+                                       "\x1b"
+                                       "E"),
+          Record().Name("Dritter").Set(testsupport::kSchmalaus, "\x12")};
+}
+
+// Each case in a directory of its own that is the current directory, on a freshly started
+// headless console, as main starts the real one.
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    console::StartHeadless();
+    screen::Start();
+    toolkit::Start();
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  int Run(const std::vector<Record>& records, const std::string& keys) {
+    testsupport::WriteFile("drucker.dat", Collection(records));
+    console::PushKeys(keys);
+    return converter::Programm();
+  }
+
+  testsupport::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(Program, EndsWithTheInstructionsAndTheCursorBelowThem) {
+  ASSERT_EQ(Run(ThreePrinters(), kEnter), 0);
+  const console::Page page = console::CurrentPage();
+  for (int y = 0; y < console::kRows; ++y) {
+    std::string text = y < 3 ? kInstructions[y] : "";
+    text.resize(console::kColumns, ' ');
+    for (int x = 0; x < console::kColumns; ++x) {
+      const auto want = static_cast<Byte>(text[static_cast<std::size_t>(x)]);
+      ASSERT_EQ(page.at(x, y), (console::Cell{want, 7})) << "column " << x + 1 << " row " << y + 1;
+    }
+  }
+  EXPECT_EQ(page.cursor_x, 0);
+  EXPECT_EQ(page.cursor_y, 4);
+  EXPECT_TRUE(page.cursor_visible);
+  // The list and the window stack closed in order: start-up colour and whole-screen window.
+  EXPECT_EQ(console::TextAttr, 7);
+  EXPECT_EQ(console::WindMin, 0);
+  EXPECT_EQ(console::WindMax, 24 << 8 | 79);
+  EXPECT_FALSE(console::KeysWaiting());
+}
+
+struct Ending {
+  const char* name;
+  std::string keys;
+  std::optional<int> written;  // 1-based record; none: no file
+  friend void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
+};
+
+class Endings : public Program, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(Endings, WriteTheHighlightedRecordOnlyOnEnter) {
+  const auto records = ThreePrinters();
+  ASSERT_EQ(Run(records, GetParam().keys), 0);
+  EXPECT_FALSE(console::KeysWaiting()) << "the list ended before its last key";
+  if (GetParam().written) {
+    const auto& record = records[static_cast<std::size_t>(*GetParam().written - 1)];
+    EXPECT_TRUE(testsupport::HoldsTdtOf(dir_.path() / "drucker.tdt", record));
+  } else {
+    EXPECT_EQ(testsupport::Entries(dir_.path()), std::vector<std::string>{"drucker.dat"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Endings,
+                         ::testing::Values(Ending{"Enter", kEnter, 1},
+                                           Ending{"DownDownEnter", kDown + kDown + kEnter, 3},
+                                           Ending{"CapitalQPagesDown", "Q" + kEnter, 3},
+                                           Ending{"CapitalHIsUp", kDown + "H" + kEnter, 1},
+                                           Ending{"PgDnUpEnter", kPgDn + kUp + kEnter, 2},
+                                           Ending{"Escape", "\x1b", std::nullopt},
+                                           Ending{"q", "q", std::nullopt},
+                                           Ending{"F1", kF1, std::nullopt},
+                                           Ending{"Left", kLeft, std::nullopt},
+                                           Ending{"Home", kHome, std::nullopt},
+                                           Ending{"DownThenEscape", kDown + "\x1b", std::nullopt}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(Program, EmptyCollectionLeftWithEnterWritesNothing) {
+  for (const std::string& keys : {kEnter, kPgDn + kEnter}) {
+    ASSERT_EQ(Run({}, keys), 0) << "keys " << keys.size();
+    EXPECT_EQ(testsupport::Entries(dir_.path()), std::vector<std::string>{"drucker.dat"});
+  }
+}
+
+TEST_F(Program, ListShowsTheNamesWithinTheTextArea) {
+  Record overlong;
+  overlong.Name(std::string(25, 'X')).Set(testsupport::kInit, std::string(25, 'Y')).Poke(4, 200);
+  testsupport::WriteFile("drucker.dat", Collection({overlong, Record().Name("Zweiter")}));
+  converter::einlesen();
+  toolkit::TWindow window(1, 1, 80, 25);
+  converter::TList list(20, 5, 50, 20, &window);
+  EXPECT_EQ(list.getMax(), 2);
+  EXPECT_EQ(list.getText(1), std::string(25, 'X'));
+  EXPECT_EQ(list.getText(2), "Zweiter");
+
+  list.Draw();
+  const console::Page page = console::CurrentPage();
+  const auto row_text = [&page](int y, int from, int to) {
+    std::string text;
+    for (int x = from; x <= to; ++x) text += static_cast<char>(page.at(x, y).ch);
+    return text;
+  };
+  EXPECT_EQ(row_text(4, 19, 49), "\xb3 " + std::string(25, 'X') + "   \xb3");
+  EXPECT_EQ(row_text(5, 19, 49), "\xb3 Zweiter" + std::string(21, ' ') + "\xb3");
+  EXPECT_EQ(page.at(21, 4).attr, 0x2F);
+  EXPECT_EQ(page.at(21, 5).attr, 0x70);
+}
+
+}  // namespace

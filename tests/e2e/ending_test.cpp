@@ -1,0 +1,193 @@
+// Every way the real program ends: keys that write nothing, file errors, Ctrl-C, signals,
+// redirected standard streams and no terminal at all; the terminal is put back after each.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "e2e/program_run.h"
+#include "toolkit/startup.h"
+
+namespace e2e {
+namespace {
+
+using testsupport::Collection;
+using testsupport::ExitStatus;
+using testsupport::Numbered;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+using Names = std::vector<std::string>;
+
+struct Quit {
+  const char* name;
+  std::string_view key;
+  friend void PrintTo(const Quit& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeysThatQuit : public ::testing::TestWithParam<std::tuple<Quit, bool>> {};
+
+TEST_P(KeysThatQuit, WriteNothingAndKeepAnOldFile) {
+  const auto& [quit, old_file] = GetParam();
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  const auto tdt = dir.path() / "drucker.tdt";
+  const std::string old_text = "TDT\r\nalt\r\n";
+  // Whole seconds, which every file system stores exactly.
+  const std::filesystem::file_time_type old_time = std::chrono::floor<std::chrono::seconds>(
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+  if (old_file) {
+    WriteFile(tdt, old_text);
+    std::filesystem::last_write_time(tdt, old_time);
+  }
+
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  run.Keys(quit.key);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  if (old_file) {
+    EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "drucker.tdt"}));
+    EXPECT_EQ(ReadFile(tdt), old_text);
+    EXPECT_EQ(std::filesystem::last_write_time(tdt), old_time);
+  } else {
+    EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+  }
+  EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
+  EXPECT_EQ(run.Text(kFirstRow, 0, 80), std::string(80, ' '));
+  run.ExpectTerminalBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, KeysThatQuit,
+                         ::testing::Combine(::testing::Values(Quit{"Escape", key::Escape},
+                                                              Quit{"q", "q"}, Quit{"F1", key::F1},
+                                                              Quit{"Left", key::Left},
+                                                              Quit{"Home", key::Home}),
+                                            ::testing::Bool()),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "_OldFile" : "_NoFile");
+                         });
+
+TEST(EmptyCollection, EnterWritesNothingAndEndsNormally) {
+  for (const std::string& keys : {std::string(key::Enter), std::string(key::PgDn) + "\r"}) {
+    const TempDir dir;
+    WriteFile(dir.path() / "drucker.dat", "");
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.WaitForList());
+    run.Keys(keys);
+    EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+    EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+    run.ExpectTerminalBack();
+  }
+}
+
+struct Failure {
+  const char* name;
+  bool dat_present;
+  std::size_t dat_bytes;  // of three numbered records, cut or extended to this length
+  bool tdt_is_directory;
+  int code;
+  friend void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileErrors : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FileErrors, StopWithTheRuntimeErrorLine) {
+  const Failure& f = GetParam();
+  const TempDir dir;
+  if (f.dat_present) {
+    std::string bytes = Collection(Numbered(3));
+    bytes.resize(f.dat_bytes, 'x');
+    WriteFile(dir.path() / "drucker.dat", bytes);
+  }
+  const auto inside = dir.path() / "drucker.tdt" / "inhalt";
+  if (f.tdt_is_directory) {
+    std::filesystem::create_directory(dir.path() / "drucker.tdt");
+    WriteFile(inside, "bleibt");
+  }
+  const Names before = Entries(dir.path());
+
+  ProgramRun run(dir.path());
+  if (f.tdt_is_directory) {
+    ASSERT_TRUE(run.WaitForList());
+    run.Keys(key::Enter);
+  }
+  EXPECT_EQ(run.End(), ExitStatus::Exited(f.code));
+
+  char number[4];
+  std::snprintf(number, sizeof number, "%03d", f.code);
+  const std::string line = std::string("Runtime error ") + number + " at ";
+  EXPECT_TRUE(std::regex_search(run.Pty().Output(), std::regex(line + "[^\r\n]*[^.\r\n]\\.\r\n")))
+      << run.Pty().Output();
+  EXPECT_TRUE(run.Mentions(line));
+  // No list was shown unless the records were all read.
+  EXPECT_EQ(run.Mentions("\u2502"), f.tdt_is_directory);
+  EXPECT_EQ(Entries(dir.path()), before);
+  if (f.tdt_is_directory) {
+    EXPECT_EQ(ReadFile(inside), "bleibt");
+  }
+  run.ExpectTerminalBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, FileErrors,
+                         ::testing::Values(Failure{"MissingDat", false, 0, false, 2},
+                                           Failure{"PartRecord", true, 3 * 578 + 1, false, 100},
+                                           Failure{"TdtIsDirectory", true, 3 * 578, true, 5}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  run.Keys(key::CtrlC);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(255));
+  EXPECT_TRUE(run.Mentions("^C"));
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+  run.ExpectTerminalBack();
+}
+
+TEST(Break, SigtermInTheListWritesNothingAndPutsTheTerminalBack) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  run.Pty().Signal(SIGTERM);
+  EXPECT_EQ(run.End(), ExitStatus::Signalled(SIGTERM));
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+  run.ExpectTerminalBack();
+}
+
+TEST(Streams, RedirectedStdinAndStdoutLeaveTheProgramOnTheTerminal) {
+  const TempDir dir;
+  const auto records = Numbered(3);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  // Were keys read from standard input, this "q" would end the list without writing.
+  WriteFile(dir.path() / "stdin.txt", "q");
+  auto options = Options(dir.path());
+  options.stdin_path = (dir.path() / "stdin.txt").string();
+  options.stdout_path = (dir.path() / "stdout.txt").string();
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitForList());
+  EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
+  run.Keys(std::string(key::Down) + std::string(key::Enter));
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[1]);
+  // The banner is standard output's one line, so it went to the file.
+  EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), std::string(toolkit::kBanner) + "\n");
+  run.ExpectTerminalBack();
+}
+
+TEST(Streams, WithoutATerminalTheProgramEndsBeforeTouchingAFile) {
+  const TempDir dir;
+  // No drucker.dat: a program that went on would stop with its file error on standard output.
+  const auto run = testsupport::RunWithoutTerminal(Options(dir.path()), kDeadline);
+  EXPECT_EQ(run.status, ExitStatus::Exited(1));
+  EXPECT_TRUE(run.err.starts_with("dat2tdt: ")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(dir.path()), Names{});
+}
+
+}  // namespace
+}  // namespace e2e

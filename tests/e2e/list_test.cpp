@@ -1,0 +1,244 @@
+// The printer list on a real terminal: its picture, the keys that move it, the record Enter
+// writes, and the terminal changing size under it.
+#include <gtest/gtest.h>
+
+#include "e2e/program_run.h"
+
+namespace e2e {
+namespace {
+
+using testsupport::Collection;
+using testsupport::ExitStatus;
+using testsupport::Numbered;
+using testsupport::Record;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+std::vector<Record> ThreePrinters() {
+  return {Record()
+              .Name("Alpha 9-Nadel")
+              .Set(testsupport::kInit, "\x1b@")
+              .Set(testsupport::kFettan,
+                   "\x1b"
+                   "E"),
+          Record()
+              .Name("Beta Laser")
+              .Set(testsupport::kInit,
+                   "\x1b"
+                   "E")
+              .Set(testsupport::kFettaus, "\x1b(s0B"),
+          Record().Name("Gamma").Set(testsupport::kSchmalan, "\x0f")};
+}
+
+// Everything but rows 1 to 3 is blank in the start-up colours, the instructions stand in rows
+// 1 to 3, and the cursor is at column 1 of row 5.
+void ExpectFinalPicture(const ProgramRun& run) {
+  for (int row = 0; row < 25; ++row) {
+    const std::string expected = row < 3 ? std::string(kInstructions[row]) : std::string();
+    EXPECT_EQ(run.Text(row, 0, 80), expected + std::string(80 - expected.size(), ' '))
+        << "row " << row + 1;
+    for (int col = 0; col < 80; ++col) {
+      ASSERT_EQ(run.Attr(row, col), 7) << "row " << row + 1 << " column " << col + 1;
+    }
+  }
+  EXPECT_EQ(run.Screen().CursorRow(), 4);
+  EXPECT_EQ(run.Screen().CursorCol(), 0);
+}
+
+TEST(ListPicture, ThreeRecordsShownThenEnterWritesTheFirst) {
+  const TempDir dir;
+  const auto records = ThreePrinters();
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(run.Text(row, 0, 59), kInstructions[row]);
+    EXPECT_EQ(run.Attr(row, 0), 7);
+  }
+  EXPECT_TRUE(run.ShowsLine(1, "Alpha 9-Nadel", true));
+  EXPECT_TRUE(run.ShowsLine(2, "Beta Laser", false));
+  EXPECT_TRUE(run.ShowsLine(3, "Gamma", false));
+  for (int line = 4; line <= kLines; ++line) EXPECT_TRUE(run.ShowsLine(line, "", false)) << line;
+  for (int row = kFirstRow; row < kFirstRow + kLines; ++row) {
+    for (const int col : {19, 49}) {
+      EXPECT_EQ(run.Text(row, col, 1), "\u2502") << "row " << row + 1 << " column " << col + 1;
+      EXPECT_EQ(run.Attr(row, col), kNormal);
+    }
+    for (const int col : {20, 48}) {
+      EXPECT_EQ(run.Text(row, col, 1), " ");
+      EXPECT_EQ(run.Attr(row, col), kNormal);
+    }
+  }
+  // Nothing outside the instructions and the box.
+  EXPECT_EQ(run.Text(3, 0, 80), std::string(80, ' '));
+  EXPECT_EQ(run.Text(kFirstRow, 0, 19), std::string(19, ' '));
+  EXPECT_EQ(run.Text(kFirstRow, 50, 30), std::string(30, ' '));
+  EXPECT_EQ(run.Text(20, 0, 80), std::string(80, ' '));
+
+  run.Keys(key::Enter);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[0]);
+  ExpectFinalPicture(run);
+  run.ExpectTerminalBack();
+}
+
+struct Choice {
+  const char* name;
+  std::string keys;  // before the Enter
+  int written;       // 1-based record number
+  friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeysChoose : public ::testing::TestWithParam<Choice> {};
+
+TEST_P(KeysChoose, TheRecordUnderTheHighlight) {
+  const TempDir dir;
+  const auto records = ThreePrinters();
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  run.Keys(GetParam().keys + std::string(key::Enter));
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[static_cast<std::size_t>(GetParam().written - 1)]);
+  run.ExpectTerminalBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, KeysChoose,
+    ::testing::Values(Choice{"DownDown", Times(2, key::Down), 3},
+                      Choice{"DownPastTheEnd", Times(5, key::Down), 3},
+                      Choice{"PgDnThenUp", std::string(key::PgDn) + std::string(key::Up), 2},
+                      Choice{"CapitalQPagesDown", "Q", 3}, Choice{"CapitalPIsDown", "P", 2},
+                      Choice{"DownDownPgUp", Times(2, key::Down) + std::string(key::PgUp), 1}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ListKeys, FortyEntriesThroughTheWorkedExample) {
+  const TempDir dir;
+  const auto records = Numbered(40);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  ASSERT_TRUE(run.ShowsNumbered(1, 1));
+
+  // Each step ends in a picture that none of its intermediate pictures equals, so waiting for
+  // it proves that every key of the step was handled.
+  struct Step {
+    std::string keys;
+    int first;   // entry on line 1
+    int cursor;  // highlighted line
+  };
+  const Step steps[] = {
+      {Times(15, key::Down), 1, 16},
+      {std::string(key::Down), 2, 16},
+      {std::string(key::Down), 3, 16},
+      {Times(16, key::Up), 2, 1},
+      {std::string(key::Up), 1, 1},
+      {std::string(key::PgDn), 17, 16},
+      {std::string(key::PgDn), 25, 16},
+      // PgDn and Down on the last entry change nothing; the PgUp after them shows it.
+      {std::string(key::PgDn) + std::string(key::Down) + std::string(key::PgUp), 9, 1},
+      {std::string(key::PgUp), 1, 1},
+  };
+  for (const Step& step : steps) {
+    run.Keys(step.keys);
+    ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(step.first, step.cursor); }))
+        << "expected entries from " << step.first << " with line " << step.cursor << " highlighted";
+  }
+  run.Keys(std::string(key::PgUp) + std::string(key::Up) + std::string(key::Enter));
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[0]);
+}
+
+TEST(ListKeys, ThousandRecordsPgDnToTheEndWritesTheLast) {
+  const TempDir dir;
+  const auto records = Numbered(1000);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  // 62 pages reach the end; the rest must stay there.
+  run.Keys(Times(70, key::PgDn));
+  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(985, 16); }));
+  run.Keys(key::Enter);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[999]);
+}
+
+TEST(ListNames, CodePage437BytesShownAsGlyphsAndWrittenAsBytes) {
+  const TempDir dir;
+  // 0x81 u-umlaut, 0x84 a-umlaut, 0x94 o-umlaut, 0xE1 sharp s.
+  const std::vector<Record> records = {Record().Name("Drucker f\x81r B\x81ro \x84\x94\xE1")};
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  EXPECT_TRUE(run.ShowsLine(1, "Drucker für Büro äöß", true));
+  run.Keys(key::Enter);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[0]);
+}
+
+TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
+  const TempDir dir;
+  Record overlong;
+  overlong.Set(testsupport::kName, std::string(25, 'X'))
+      .Set(testsupport::kInit, std::string(25, 'Y'))
+      .Poke(4, 200);
+  const std::vector<Record> records = {overlong, Record().Name("Zweiter")};
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+  EXPECT_TRUE(run.ShowsLine(1, std::string(25, 'X'), true));
+  EXPECT_TRUE(run.ShowsLine(2, "Zweiter", false));
+  for (int row = kFirstRow; row < kFirstRow + kLines; ++row) {
+    EXPECT_EQ(run.Text(row, 0, 21), std::string(19, ' ') + "\u2502 ") << "row " << row + 1;
+    EXPECT_EQ(run.Text(row, 48, 32), " \u2502" + std::string(30, ' ')) << "row " << row + 1;
+  }
+  run.Keys(key::Escape);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  run.ExpectTerminalBack();
+}
+
+TEST(ListTerminal, ResizeAndBackKeepsTheListWorking) {
+  const TempDir dir;
+  const auto records = Numbered(20);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  ProgramRun run(dir.path());
+  ASSERT_TRUE(run.WaitForList());
+
+  run.Resize(30, 100);
+  run.Keys(key::Down);
+  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 2); }));
+  run.Resize(25, 80);
+  run.Keys(key::Down);
+  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 3); }));
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(run.Text(row, 0, 59), kInstructions[row]);
+
+  run.Keys(key::Enter);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[2]);
+  run.ExpectTerminalBack();
+}
+
+TEST(ListTerminal, SmallTerminalShowsTheNoticeUntilItGrows) {
+  const TempDir dir;
+  const auto records = Numbered(3);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  auto options = Options(dir.path());
+  options.rows = 20;
+  options.cols = 70;
+  ProgramRun run(options);
+  // The notice asks for 80 x 25; the list's instructions are nowhere.
+  ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("80") && run.Mentions("25"); }));
+  EXPECT_FALSE(run.Mentions("Drucker.TDT"));
+
+  run.Resize(25, 80);
+  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsLine(1, "Drucker 1", true); }));
+  EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
+  run.Keys(key::Enter);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  ExpectWritten(dir.path(), records[0]);
+  run.ExpectTerminalBack();
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,98 @@
+// The real dat2tdt in a pseudo-terminal on a fixture directory, its screen read through libvterm.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/types.h"
+#include "support/drucker_fixture.h"
+#include "support/pty_runner.h"
+#include "support/vterm_screen.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// What xterm sends for the keys the tests press.
+namespace key {
+inline constexpr std::string_view Up = "\x1b[A";
+inline constexpr std::string_view Down = "\x1b[B";
+inline constexpr std::string_view Left = "\x1b[D";
+inline constexpr std::string_view Home = "\x1b[H";
+inline constexpr std::string_view PgUp = "\x1b[5~";
+inline constexpr std::string_view PgDn = "\x1b[6~";
+inline constexpr std::string_view F1 = "\x1bOP";
+inline constexpr std::string_view Enter = "\r";
+inline constexpr std::string_view Escape = "\x1b";
+inline constexpr std::string_view CtrlC = "\x03";
+}  // namespace key
+
+// n times the same key.
+std::string Times(int n, std::string_view k);
+
+// Generous: each wait ends as soon as its condition holds.
+inline constexpr auto kDeadline = 10s;
+
+// The list box on the screen, 0-based: lines 1..16 are rows 4..19, text from column 21.
+inline constexpr int kFirstRow = 4;
+inline constexpr int kLines = 16;
+inline constexpr int kTextCol = 21;
+inline constexpr int kTextWidth = 27;
+inline constexpr Byte kNormal = 0x70;
+inline constexpr Byte kHighlight = 0x2F;
+
+// The instruction lines at rows 1 to 3.
+extern const std::string_view kInstructions[3];
+
+// The options for running the binary in `dir` (TERM=xterm-256color, LANG=C.UTF-8, 80x25).
+testsupport::PtyOptions Options(const std::filesystem::path& dir);
+
+class ProgramRun {
+ public:
+  explicit ProgramRun(const testsupport::PtyOptions& options);
+  explicit ProgramRun(const std::filesystem::path& dir) : ProgramRun(Options(dir)) {}
+
+  testsupport::VtermScreen& Screen() { return screen_; }
+  const testsupport::VtermScreen& Screen() const { return screen_; }
+  // Some row of the screen contains `what` (UTF-8).
+  bool Mentions(std::string_view what) const;
+  testsupport::PtyRunner& Pty() { return pty_; }
+
+  // The glyphs of n cells from (row, col), as UTF-8.
+  std::string Text(int row, int col, int n) const;
+  Byte Attr(int row, int col) const { return testsupport::PcAttr(screen_.At(row, col)); }
+
+  // Line `line` (1..16) of the list shows `text` (UTF-8), followed by blanks to the end of the
+  // text area, and is highlighted exactly over the text, or not at all.
+  bool ShowsLine(int line, std::string_view text, bool highlighted) const;
+  // Lines 1..16 show entries first..first+15 of testsupport::Numbered, `cursor` highlighted.
+  bool ShowsNumbered(int first, int cursor) const;
+  // The list is up: the text area of line 1 is highlighted and the cursor hidden.
+  bool ListShown() const;
+
+  bool WaitFor(const std::function<bool()>& done) { return pty_.WaitFor(done, kDeadline); }
+  bool WaitForList() {
+    return WaitFor([this] { return ListShown(); });
+  }
+  void Keys(std::string_view bytes) { pty_.Send(bytes); }
+  // Resizes the terminal and the emulator that reads it.
+  void Resize(unsigned short rows, unsigned short cols);
+  // Waits for the end; a program still running fails the test (and is killed).
+  testsupport::ExitStatus End();
+  // After any end: the terminal's settings as before the run, and the cursor visible.
+  void ExpectTerminalBack() const;
+
+ private:
+  testsupport::VtermScreen screen_;
+  testsupport::PtyRunner pty_;
+};
+
+// drucker.tdt in `dir` holds the TDT text of `record`.
+void ExpectWritten(const std::filesystem::path& dir, const testsupport::Record& record);
+using testsupport::Entries;
+
+}  // namespace e2e
