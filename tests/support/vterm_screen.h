@@ -1,0 +1,68 @@
+// A libvterm terminal that tests feed with output bytes and read back cell by cell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/types.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testsupport {
+
+class VtermScreen {
+ public:
+  explicit VtermScreen(int rows = 25, int cols = 80);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  // Terminal output bytes, as a program writes them.
+  void Feed(std::string_view bytes);
+  void Resize(int rows, int cols);
+  int Rows() const;
+  int Cols() const;
+
+  struct CellInfo {
+    char32_t ch;  // the first code point of the cell, ' ' for an empty cell
+    int fg;       // palette index 0..255, -1 for the default colour or a direct RGB one
+    int bg;       // palette index 0..255, -1 for the default colour or a direct RGB one
+    bool fg_default;
+    bool bg_default;
+    bool bold;
+    bool underline;
+    bool blink;
+    bool reverse;
+  };
+  // 0-based row and column.
+  CellInfo At(int row, int col) const;
+  // The row's glyphs as UTF-8, blanks kept (the row is always Cols() glyphs wide).
+  std::string RowUtf8(int row) const;
+
+  // 0-based cursor position.
+  int CursorRow() const;
+  int CursorCol() const;
+  bool CursorVisible() const;
+  // A VTERM_PROP_CURSORSHAPE_* value.
+  int CursorShape() const;
+
+  // The bytes the terminal would send back (status reports and the like) since the last call.
+  std::string TakeReplies();
+
+ private:
+  struct Callbacks;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  bool cursor_visible_ = true;
+  int cursor_shape_ = 0;
+  std::string replies_;
+};
+
+// The PC attribute a cell shows, by the inverse of the presenter's colour map (default
+// foreground -> 7, default background -> 0, blink -> bit 7). With eight_colour, bold on 30-37
+// reads as the bright foreground. Underline, reverse and bold otherwise are not colours: read
+// them from the cell.
+Byte PcAttr(const VtermScreen::CellInfo& cell, bool eight_colour = false);
+
+}  // namespace testsupport
