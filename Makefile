@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS = -DDAT2TDT_WERROR=ON
 
-.PHONY: all deps build test test-normal test-asan run install bench fuzz check-memory format clean
+.PHONY: all deps build test test-normal test-asan run screenshot install bench fuzz check-memory format clean
 
 all: build
 
@@ -36,6 +36,25 @@ run: deps build
 	mkdir -p $(BUILD)/run
 	cp examples/drucker.dat $(BUILD)/run/drucker.dat
 	cd $(BUILD)/run && ../dat2tdt
+
+# Benchmarks against ncurses and the lower bound: one table, figures in bench/RESULTS.md.
+bench: deps
+	scripts/bench
+
+# Each fuzz target for FUZZ_SECONDS (libFuzzer, ASan + UBSan), from the committed corpora.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
+# A whole run of the real program in a pseudo-terminal under valgrind memcheck.
+check-memory: deps
+	scripts/check-memory
+
+# docs/screenshot.png: the list of examples/drucker.dat from a real run in a pseudo-terminal.
+screenshot: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DDAT2TDT_TESTS=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt screenshot
+	$(BUILD)/tests/screenshot $(BUILD)/dat2tdt examples/drucker.dat docs/screenshot.png
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,0 +1,57 @@
+// The pictures the printer list shows, built cell by cell, and the list's moves as a model.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/page.h"
+#include "console/types.h"
+#include "support/drucker_fixture.h"
+
+namespace bench {
+
+// The list's geometry on the screen (0-based absolute cells).
+inline constexpr int kBoxLeft = 19;   // the left bar
+inline constexpr int kBoxRight = 49;  // the right bar
+inline constexpr int kBoxTop = 4;
+inline constexpr int kLines = 16;
+inline constexpr int kTextLeft = 21;
+inline constexpr int kTextWidth = 27;
+inline constexpr Byte kPlain = 7;
+inline constexpr Byte kBox = 112;
+inline constexpr Byte kHighlight = 47;
+
+// A printer name as a collection might hold it: 13 to 25 characters, different for each i.
+String BenchName(Word i);
+
+// `count` records named BenchName(1..count), each with a few sequences, and the drucker.dat
+// that holds them.
+std::vector<testsupport::Record> Records(Word count);
+std::string Collection(Word count);
+
+// Where the list stands: entries above the first line, and the highlighted line (1-based).
+struct ListState {
+  Word top = 0;
+  Byte cursor = 1;
+  friend bool operator==(const ListState&, const ListState&) = default;
+};
+
+// Navigation keys by their scan codes.
+inline constexpr Byte kUp = 72, kDown = 80, kPgUp = 73, kPgDn = 81;
+
+// The list's response to one navigation key over `count` entries.
+ListState Apply(ListState s, Byte key, Word count);
+
+// The whole screen while the list runs: the three instruction lines, the box with its bars,
+// BenchName(top + i) on line i, the highlighted line's characters in white on green, the
+// cursor hidden at the box's top-left corner.
+console::Page ListPage(ListState s, Word count);
+
+// The start-up screen: every cell a blank in attribute 7, the cursor visible at the top-left.
+console::Page BlankPage();
+
+// The bytes xterm sends for a navigation key given by its scan code; empty for any other.
+std::string_view XtermKey(Byte key);
+
+}  // namespace bench

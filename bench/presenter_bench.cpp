@@ -1,0 +1,174 @@
+// Presenter micro-benchmark: bytes and time of the list's typical frames, ours beside ncurses
+// and the changed-cell bound, each frame checked on libvterm for the right picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/presenter.h"
+#include "console/term_caps.h"
+#include "frame_bound.h"
+#include "list_pages.h"
+#include "ncurses_replay.h"
+#include "report.h"
+#include "screen_check.h"
+#include "support/vterm_screen.h"
+
+namespace bench {
+namespace {
+
+constexpr Word kEntries = 1000;
+
+struct Case {
+  std::string name;
+  std::optional<console::Page> from;  // none: the terminal's state is unknown
+  console::Page to;
+  bool highlight = false;  // held to the bound as well
+};
+
+std::vector<Case> Cases() {
+  const auto page = [](Word top, Byte cursor) { return ListPage({top, cursor}, kEntries); };
+  return {
+      {"first full frame", std::nullopt, page(0, 1)},
+      {"highlight move", page(0, 1), page(0, 2), true},
+      {"one-line scroll", page(0, 16), page(1, 16)},
+      {"page change (16 lines)", page(0, 16), page(16, 16)},
+  };
+}
+
+console::TermCaps Caps() {
+  return console::CapsFromTerminfo("xterm-256color", true);
+}
+
+// The frames alternate between `from` and `to` so that every frame has work to do; the full
+// frame forgets the terminal each time instead.
+void OursFrames(benchmark::State& state, const Case& c) {
+  console::Presenter presenter(Caps(), false);
+  std::string out;
+  if (c.from) presenter.Frame(*c.from, out);
+  bool forward = true;
+  for (auto _ : state) {
+    out.clear();
+    if (!c.from) {
+      presenter.Invalidate();
+      presenter.Frame(c.to, out);
+    } else {
+      presenter.Frame(forward ? c.to : *c.from, out);
+      forward = !forward;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void NcursesFrames(benchmark::State& state, const Case& c) {
+  NcursesReplay replay;
+  if (c.from) replay.Frame(*c.from);
+  bool forward = true;
+  for (auto _ : state) {
+    if (!c.from) {
+      replay.Invalidate();
+      benchmark::DoNotOptimize(replay.Frame(c.to));
+    } else {
+      benchmark::DoNotOptimize(replay.Frame(forward ? c.to : *c.from));
+      forward = !forward;
+    }
+  }
+}
+
+// Keeps every run's time per iteration and hands the runs on to the usual console output.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        ns_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Ns(const std::string& name) const { return ns_.at(name); }
+
+ private:
+  std::map<std::string, double> ns_;
+};
+
+struct Bytes {
+  std::size_t ours = 0;
+  std::size_t ncurses = 0;
+  std::size_t bound = 0;
+  std::string wrong;  // empty when both showed the right picture
+};
+
+Bytes Count(const Case& c) {
+  Bytes b;
+  testsupport::VtermScreen ours_screen, ncurses_screen;
+  console::Presenter presenter(Caps(), false);
+  NcursesReplay replay;
+  std::string out;
+  if (c.from) {
+    presenter.Frame(*c.from, out);
+    ours_screen.Feed(out);
+    ncurses_screen.Feed(replay.Frame(*c.from));
+    out.clear();
+  }
+  presenter.Frame(c.to, out);
+  const std::string theirs = replay.Frame(c.to);
+  ours_screen.Feed(out);
+  ncurses_screen.Feed(theirs);
+  b.ours = out.size();
+  b.ncurses = theirs.size();
+  CellDiffBound bound;
+  if (c.from) bound.Full(*c.from);
+  b.bound = c.from ? bound.Frame(*c.from, c.to) : bound.Full(c.to);
+  if (std::string d = Difference(ours_screen, c.to); !d.empty()) b.wrong = "ours: " + d;
+  if (std::string d = Difference(ncurses_screen, c.to); !d.empty()) b.wrong += " ncurses: " + d;
+  return b;
+}
+
+int Main(int argc, char** argv) {
+  const std::vector<Case> cases = Cases();
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark(("ours/" + c.name).c_str(), OursFrames, c);
+    benchmark::RegisterBenchmark(("ncurses/" + c.name).c_str(), NcursesFrames, c);
+  }
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  collector.SetOutputStream(&std::cerr);
+  collector.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+
+  int status = 0;
+  for (const Case& c : cases) {
+    const Bytes b = Count(c);
+    if (!b.wrong.empty()) {
+      std::fprintf(stderr, "presenter bench: %s: wrong picture: %s\n", c.name.c_str(),
+                   b.wrong.c_str());
+      status = 1;
+    }
+    bool met = b.wrong.empty() && b.ours < b.ncurses;
+    std::string target = "< ncurses";
+    if (c.highlight) {
+      met = met && static_cast<double>(b.ours) <= 1.1 * static_cast<double>(b.bound);
+      target += ", <= 1.1 x bound";
+    }
+    Print({"presenter: " + c.name + ", bytes", static_cast<double>(b.ours),
+           static_cast<double>(b.ncurses), static_cast<double>(b.bound), target, met});
+  }
+  for (const Case& c : cases) {
+    Print({"presenter: " + c.name + ", ns per frame", collector.Ns("ours/" + c.name),
+           collector.Ns("ncurses/" + c.name), std::nullopt, "", std::nullopt});
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  return bench::Main(argc, argv);
+}
