@@ -18,10 +18,12 @@ Byte TextAttr = 7;
 Word WindMin = 0;
 Word WindMax = (kRows - 1) << 8 | (kColumns - 1);
 
+namespace detail {
+std::array<std::array<Byte, 0x10000>, 2> video_memory{};
+}  // namespace detail
+
 namespace {
 
-std::array<Byte, 0x10000> mono_segment{};
-std::array<Byte, 0x10000> colour_segment{};
 Byte video_mode = 3;
 Byte cursor_x = 0;  // absolute, 0-based
 Byte cursor_y = 0;
@@ -29,13 +31,20 @@ Byte cursor_start = 6;
 Byte cursor_end = 7;
 std::deque<Byte> keys;
 bool break_pending = false;
+// Between start-up and shutdown standard output that is the console goes onto the page.
 bool started = false;
 std::unique_ptr<Backend> backend;
 
-Byte Lo(Word w) { return static_cast<Byte>(w & 0xFF); }
-Byte Hi(Word w) { return static_cast<Byte>(w >> 8); }
+Byte Lo(Word w) {
+  return static_cast<Byte>(w & 0xFF);
+}
+Byte Hi(Word w) {
+  return static_cast<Byte>(w >> 8);
+}
 
-Word VisibleSegment() { return video_mode == 7 ? kMonoSegment : kColourSegment; }
+Word VisibleSegment() {
+  return video_mode == 7 ? kMonoSegment : kColourSegment;
+}
 
 Byte& Visible(int x, int y, int byte) {
   return Mem(VisibleSegment(), static_cast<Word>(y * kColumns * 2 + x * 2 + byte));
@@ -73,11 +82,9 @@ void NewLine() {
 
 }  // namespace
 
-Byte& Mem(Word segment, Word offset) {
-  return segment == kMonoSegment ? mono_segment[offset] : colour_segment[offset];
+Byte VideoMode() {
+  return video_mode;
 }
-
-Byte VideoMode() { return video_mode; }
 
 void Window(Byte x1, Byte y1, Byte x2, Byte y2) {
   if (x1 < 1 || x1 > x2 || x2 > kColumns || y1 < 1 || y1 > y2 || y2 > kRows) return;
@@ -106,17 +113,24 @@ void GotoXY(Byte x, Byte y) {
   cursor_y = static_cast<Byte>(ay);
 }
 
-Byte WhereX() { return static_cast<Byte>(cursor_x - Lo(WindMin) + 1); }
-Byte WhereY() { return static_cast<Byte>(cursor_y - Hi(WindMin) + 1); }
+Byte WhereX() {
+  return static_cast<Byte>(cursor_x - Lo(WindMin) + 1);
+}
+Byte WhereY() {
+  return static_cast<Byte>(cursor_y - Hi(WindMin) + 1);
+}
 
 Byte ReadKey() {
-  if (break_pending) HandleBreak();
-  if (keys.empty() && backend) backend->WaitForKeys();
-  if (break_pending) HandleBreak();
-  if (keys.empty()) {
-    // Only a headless run gets here: a test that asked for more keys than it queued.
-    std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
-    std::abort();
+  for (;;) {
+    if (break_pending) HandleBreak();
+    if (!keys.empty()) break;
+    if (!backend) {
+      // A headless test that asked for more keys than it queued: nothing could ever come.
+      std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
+      std::abort();
+    }
+    // A wake-up without a key (a signal, say) just means waiting again.
+    backend->WaitForKeys();
   }
   const Byte key = keys.front();
   keys.pop_front();
@@ -166,6 +180,7 @@ void WriteConsole(std::string_view bytes) {
         if (cursor_x > Lo(WindMin)) --cursor_x;
         break;
       case '\n':
+        // Our own text ends its lines with LF alone, so LF is a whole line end.
         NewLine();
         break;
       case '\r':
@@ -186,8 +201,7 @@ void WriteConsole(std::string_view bytes) {
 namespace {
 
 void Reset(std::unique_ptr<Backend> shown_on, Byte mode) {
-  mono_segment.fill(0);
-  colour_segment.fill(0);
+  for (auto& segment : detail::video_memory) segment.fill(0);
   video_mode = (mode == 7 || mode <= 3) ? mode : 3;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
@@ -215,9 +229,13 @@ void Start(std::unique_ptr<Backend> shown_on) {
   Reset(std::move(shown_on), mode);
 }
 
-void StartHeadless(Byte mode) { Reset(nullptr, mode); }
+void StartHeadless(Byte mode) {
+  Reset(nullptr, mode);
+}
 
 void Shutdown() {
+  if (!started) return;
+  started = false;
   if (!backend) return;
   backend->Present();
   backend->Restore();
@@ -228,13 +246,21 @@ void Halt(int status) {
   std::exit(status);
 }
 
-void PushKey(Byte code) { keys.push_back(code); }
+void PushKey(Byte code) {
+  keys.push_back(code);
+}
 void PushKeys(std::string_view codes) {
   for (const char c : codes) keys.push_back(static_cast<Byte>(c));
 }
-bool KeysWaiting() { return !keys.empty(); }
-void RequestBreak() { break_pending = true; }
-bool BreakPending() { return break_pending; }
+bool KeysWaiting() {
+  return !keys.empty();
+}
+void RequestBreak() {
+  break_pending = true;
+}
+bool BreakPending() {
+  return break_pending;
+}
 
 Page CurrentPage() {
   Page page;
@@ -249,7 +275,11 @@ Page CurrentPage() {
   return page;
 }
 
-Byte CursorStart() { return cursor_start; }
-Byte CursorEnd() { return cursor_end; }
+Byte CursorStart() {
+  return cursor_start;
+}
+Byte CursorEnd() {
+  return cursor_end;
+}
 
 }  // namespace console

@@ -2,6 +2,7 @@
 // delay, the video service and the standard-output writer.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "console/types.h"
@@ -21,11 +22,19 @@ extern Byte TextAttr;
 extern Word WindMin;
 extern Word WindMax;
 
+namespace detail {
+// Video memory: [0] the monochrome buffer (B000h), [1] the colour buffer (B800h). Exposed
+// only so that Mem inlines into the screen utilities' hot loop.
+extern std::array<std::array<Byte, 0x10000>, 2> video_memory;
+}  // namespace detail
+
 // One byte of video memory. B000h addresses the monochrome buffer; every other segment
 // the colour buffer. Each segment is 64 KiB, so every 16-bit offset exists.
-Byte& Mem(Word segment, Word offset);
+inline Byte& Mem(Word segment, Word offset) {
+  return detail::video_memory[segment != kMonoSegment][offset];
+}
 
-// The current video mode (3 colour, 7 monochrome).
+// The current video mode: 0..3 colour text, 7 monochrome.
 Byte VideoMode();
 
 // Makes (x1, y1)-(x2, y2), absolute and 1-based, the window when it fits the screen and

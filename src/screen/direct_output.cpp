@@ -7,12 +7,6 @@ namespace screen {
 Word ScrMode = 0;
 console::Registers result;
 
-namespace {
-
-Word Segment() { return ScrMode == 7 ? console::kMonoSegment : console::kColourSegment; }
-
-}  // namespace
-
 void Start() {
   result.AH = 0x0F;
   console::VideoService(result);
@@ -20,11 +14,12 @@ void Start() {
 }
 
 void writeCh(Byte x, Byte y, Byte Zeichen) {
-  const Word row = static_cast<Word>((y + (console::WindMin >> 8) - 1) * 160);
-  const Word column = static_cast<Word>((x + (console::WindMin & 0xFF) - 1) * 2);
-  const auto offset = static_cast<Word>(row + column);
-  console::Mem(Segment(), offset) = Zeichen;
-  console::Mem(Segment(), static_cast<Word>(offset + 1)) = console::TextAttr;
+  const Word offset = CellOffset(x + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
+  // Taken before the first store: a byte store may alias anything, and would force reloads.
+  const Word segment = ScreenSegment();
+  const Byte attr = console::TextAttr;
+  console::Mem(segment, offset) = Zeichen;
+  console::Mem(segment, static_cast<Word>(offset + 1)) = attr;
 }
 
 void writexy(Byte x, Byte y, const String& text) {
@@ -38,7 +33,9 @@ void WriteHorDez(Byte x, Byte y, Byte l, Byte ch) {
   for (int i = 0; i < l; ++i) writeCh(x, static_cast<Byte>(y + i), ch);
 }
 
-String fillstring(Byte Anzahl, Byte ch) { return String(Anzahl, static_cast<char>(ch)); }
+String fillstring(Byte Anzahl, Byte ch) {
+  return String(Anzahl, static_cast<char>(ch));
+}
 
 void aus_cursor() {
   result.AH = 0x01;

@@ -19,6 +19,17 @@ extern Word ScrMode;
 // The register record of the cursor operations; registers they do not set carry over.
 extern console::Registers result;
 
+// Byte offset of the cell at absolute column, row (1-based): rows of 160 bytes, wrapped to
+// 16 bits as on the PC, so any coordinates stay inside the segment.
+inline Word CellOffset(int column, int row) {
+  return static_cast<Word>((row - 1) * 160 + (column - 1) * 2);
+}
+
+// The screen buffer's segment for ScrMode: B000h in mode 7, B800h in every other mode.
+inline Word ScreenSegment() {
+  return ScrMode == 7 ? console::kMonoSegment : console::kColourSegment;
+}
+
 // Start-up step: records the video mode in ScrMode.
 void Start();
 

@@ -11,10 +11,8 @@ Word SegMon = 0;
 namespace {
 
 // Width or height of a span; a span reversed by more than one is empty, never negative.
-int Extent(Byte first, Byte last) { return last >= first ? last - first + 1 : 0; }
-
-Word CellOffset(int column, int row) {
-  return static_cast<Word>((row - 1) * 160 + (column - 1) * 2);
+int Extent(Byte first, Byte last) {
+  return last >= first ? last - first + 1 : 0;
 }
 
 }  // namespace
@@ -26,7 +24,7 @@ void SaveMon(PMon Mon) {
   std::size_t k = 0;
   for (int j = Mon->y1; j < Mon->y1 + h; ++j) {
     for (int i = Mon->x1; i < Mon->x1 + w; ++i) {
-      SegMon = ScrMode == 7 ? console::kMonoSegment : console::kColourSegment;
+      SegMon = ScreenSegment();
       const Word offset = CellOffset(i, j);
       Mon->P2Mon[k++] = console::Mem(SegMon, offset);
       Mon->P2Mon[k++] = console::Mem(SegMon, static_cast<Word>(offset + 1));

@@ -1,0 +1,586 @@
+// The console model: video memory, start-up state, window, cursor, keyboard, Ctrl-Break,
+// the teletype and the video service.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/page.h"
+#include "console/session.h"
+
+namespace {
+
+constexpr Word kColour = console::kColourSegment;
+constexpr Word kMono = console::kMonoSegment;
+
+// Names a parameterised case after the `name` field of its row.
+struct CaseName {
+  template <class Row>
+  std::string operator()(const testing::TestParamInfo<Row>& row) const {
+    return row.param.name;
+  }
+};
+
+// Shows a row by its name in test listings instead of as raw bytes.
+template <class Row>
+requires requires(const Row& row) {
+  row.name;
+}
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+
+Word At(int x, int y) {
+  return static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
+}
+
+console::Cell CellAt(int x, int y) {
+  return console::CurrentPage().at(x - 1, y - 1);
+}
+
+// Absolute, 1-based.
+struct Pos {
+  int x, y;
+  friend bool operator==(const Pos&, const Pos&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Pos& p) {
+    return os << "(" << p.x << "," << p.y << ")";
+  }
+};
+
+Pos Cursor() {
+  const console::Page page = console::CurrentPage();
+  return {page.cursor_x + 1, page.cursor_y + 1};
+}
+
+struct Rect {
+  int x1, y1, x2, y2;
+  friend bool operator==(const Rect&, const Rect&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")";
+  }
+};
+
+Rect CurrentWindow() {
+  return {(console::WindMin & 0xFF) + 1, (console::WindMin >> 8) + 1, (console::WindMax & 0xFF) + 1,
+          (console::WindMax >> 8) + 1};
+}
+
+// Every visible cell its own non-zero character and attribute.
+void FillPattern() {
+  for (int y = 1; y <= console::kRows; ++y) {
+    for (int x = 1; x <= console::kColumns; ++x) {
+      console::Mem(kColour, At(x, y)) = static_cast<Byte>((x * 3 + y * 7) % 255 + 1);
+      console::Mem(kColour, static_cast<Word>(At(x, y) + 1)) =
+          static_cast<Byte>((x + y * 11) % 255 + 1);
+    }
+  }
+}
+
+class Console : public testing::Test {
+ protected:
+  void SetUp() override { console::StartHeadless(); }
+};
+
+// A stand-in terminal: reports what is on the page when it is shown, and can play the
+// user's part while ReadKey waits.
+class ProbeBackend : public console::Backend {
+ public:
+  enum class Waiting { kNothing, kBreakAndKey, kWakeThenKey };
+  explicit ProbeBackend(bool monochrome, Waiting waiting = Waiting::kNothing,
+                        std::string* log = nullptr)
+      : monochrome_(monochrome), waiting_(waiting), log_(log) {}
+
+  void Present() override {
+    const console::Page page = console::CurrentPage();
+    const console::Cell a = page.at(4, 2);
+    const console::Cell b = page.at(5, 2);
+    std::fprintf(stderr, "shown '%c%c' in %d, cursor %d,%d, keys %d\n", a.ch, b.ch, a.attr,
+                 page.cursor_x + 1, page.cursor_y + 1, console::KeysWaiting() ? 1 : 0);
+    if (log_) *log_ += "present;";
+  }
+  void PollKeys() override {}
+  void WaitForKeys() override {
+    ++waits_;
+    if (waiting_ == Waiting::kBreakAndKey) {
+      console::PushKey('z');
+      console::RequestBreak();
+    } else if (waiting_ == Waiting::kWakeThenKey && waits_ == 2) {
+      console::PushKey('k');
+    }
+  }
+  void Delay(Word) override {}
+  bool StdoutIsConsole() const override { return true; }
+  bool Monochrome() const override { return monochrome_; }
+  void Restore() override {
+    std::fprintf(stderr, "restored\n");
+    if (log_) *log_ += "restore;";
+  }
+
+ private:
+  bool monochrome_;
+  Waiting waiting_;
+  std::string* log_;
+  int waits_ = 0;
+};
+
+// --- video memory -------------------------------------------------------------------------
+
+TEST_F(Console, EverySegmentButB000IsTheColourBufferAndAllOffsetsExist) {
+  for (const Word segment : {Word{0}, Word{0xA000}, Word{0xB7FF}, Word{0xB801}, Word{0xFFFF}}) {
+    EXPECT_EQ(&console::Mem(segment, 0x1234), &console::Mem(kColour, 0x1234)) << segment;
+  }
+  EXPECT_NE(&console::Mem(kMono, 0), &console::Mem(kColour, 0));
+  console::Mem(kMono, 0xFFFF) = 0xAB;
+  console::Mem(kColour, 0xFFFF) = 0xCD;
+  EXPECT_EQ(console::Mem(kMono, 0xFFFF), 0xAB);
+  EXPECT_EQ(console::Mem(kColour, 0xFFFF), 0xCD);
+}
+
+struct PageCase {
+  const char* name;
+  Byte mode;
+  Word segment;
+  Word offset;
+  bool shown;
+};
+
+class VisiblePage : public testing::TestWithParam<PageCase> {};
+
+TEST_P(VisiblePage, IsTheFirst4000BytesOfTheModesSegment) {
+  const PageCase& c = GetParam();
+  console::StartHeadless(c.mode);
+  const console::Page before = console::CurrentPage();
+  console::Mem(c.segment, c.offset) = 'Z';
+  console::Mem(c.segment, static_cast<Word>(c.offset + 1)) = 0x5A;
+  const console::Page after = console::CurrentPage();
+  if (c.shown) {
+    const console::Cell cell = after.at(c.offset / 2 % 80, c.offset / 160);
+    EXPECT_EQ(cell, (console::Cell{'Z', 0x5A}));
+  } else {
+    EXPECT_EQ(after, before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, VisiblePage,
+                         testing::Values(PageCase{"ColourFirstCell", 3, kColour, 0, true},
+                                         PageCase{"ColourLastCell", 3, kColour, 3998, true},
+                                         PageCase{"ColourPastThePage", 3, kColour, 4000, false},
+                                         PageCase{"ColourSegmentEnd", 3, kColour, 0xFFFE, false},
+                                         PageCase{"MonoBufferInColourMode", 3, kMono, 0, false},
+                                         PageCase{"MonoFirstCell", 7, kMono, 0, true},
+                                         PageCase{"MonoLastCell", 7, kMono, 3998, true},
+                                         PageCase{"ColourBufferInMonoMode", 7, kColour, 0, false}),
+                         CaseName());
+
+// --- start-up -----------------------------------------------------------------------------
+
+struct StartCase {
+  const char* name;
+  bool terminal;   // started on a (probe) terminal rather than headless
+  Byte requested;  // headless: the mode found; terminal: 7 means it cannot show colour
+  Byte mode;
+};
+
+class StartUp : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUp, BlankPageInAttribute7WholeScreenWindowAndATextMode) {
+  const StartCase& c = GetParam();
+  // Leave a mess behind, as an earlier run would.
+  console::StartHeadless(3);
+  console::Window(5, 5, 10, 10);
+  console::TextAttr = 0x9F;
+  console::Mem(kMono, 0) = 'x';
+  console::Mem(kColour, 0) = 'x';
+  console::PushKeys("ab");
+  console::RequestBreak();
+  if (c.terminal) {
+    console::Start(std::make_unique<ProbeBackend>(c.requested == 7));
+  } else {
+    console::StartHeadless(c.requested);
+  }
+
+  EXPECT_EQ(console::VideoMode(), c.mode);
+  const Word visible = c.mode == 7 ? kMono : kColour;
+  for (Word offset = 0; offset < console::kPageBytes; offset = static_cast<Word>(offset + 2)) {
+    ASSERT_EQ(console::Mem(visible, offset), ' ') << offset;
+    ASSERT_EQ(console::Mem(visible, static_cast<Word>(offset + 1)), 7) << offset;
+  }
+  EXPECT_EQ(console::TextAttr, 7);
+  EXPECT_EQ(CurrentWindow(), (Rect{1, 1, 80, 25}));
+  EXPECT_EQ(Cursor(), (Pos{1, 1}));
+  EXPECT_EQ(console::CursorStart(), 6);
+  EXPECT_EQ(console::CursorEnd(), 7);
+  EXPECT_FALSE(console::KeysWaiting());
+  EXPECT_FALSE(console::BreakPending());
+  console::StartHeadless();  // let go of the probe before the next case
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartUp,
+                         testing::Values(StartCase{"Headless3", false, 3, 3},
+                                         StartCase{"Headless7", false, 7, 7},
+                                         StartCase{"Headless0", false, 0, 0},
+                                         StartCase{"Headless2", false, 2, 2},
+                                         StartCase{"HeadlessGraphics4", false, 4, 3},
+                                         StartCase{"HeadlessGraphics19", false, 19, 3},
+                                         StartCase{"ColourTerminal", true, 3, 3},
+                                         StartCase{"MonochromeTerminal", true, 7, 7}),
+                         CaseName());
+
+// --- window and cursor --------------------------------------------------------------------
+
+struct WindowCase {
+  const char* name;
+  Byte x1, y1, x2, y2;
+  bool accepted;
+  Word wind_min, wind_max;
+};
+
+class WindowArgs : public Console, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(WindowArgs, AcceptedOnlyOnTheScreenAndThenHomesTheCursor) {
+  const WindowCase& c = GetParam();
+  console::Window(3, 2, 60, 22);
+  console::GotoXY(4, 5);
+  const Word min_before = console::WindMin;
+  const Word max_before = console::WindMax;
+  const Pos cursor_before = Cursor();
+
+  console::Window(c.x1, c.y1, c.x2, c.y2);
+  if (c.accepted) {
+    EXPECT_EQ(console::WindMin, c.wind_min);
+    EXPECT_EQ(console::WindMax, c.wind_max);
+    EXPECT_EQ(Cursor(), (Pos{c.x1, c.y1}));
+  } else {
+    EXPECT_EQ(console::WindMin, min_before);
+    EXPECT_EQ(console::WindMax, max_before);
+    EXPECT_EQ(Cursor(), cursor_before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, WindowArgs,
+    testing::Values(WindowCase{"WholeScreen", 1, 1, 80, 25, true, 0x0000, 0x184F},
+                    WindowCase{"ListBox", 20, 5, 50, 20, true, 0x0413, 0x1331},
+                    WindowCase{"OneCell", 80, 25, 80, 25, true, 0x184F, 0x184F},
+                    WindowCase{"ColumnsReversed", 5, 1, 4, 10, false, 0, 0},
+                    WindowCase{"RowsReversed", 1, 10, 80, 9, false, 0, 0},
+                    WindowCase{"ColumnZero", 0, 1, 10, 10, false, 0, 0},
+                    WindowCase{"RowZero", 1, 0, 10, 10, false, 0, 0},
+                    WindowCase{"Column81", 1, 1, 81, 25, false, 0, 0},
+                    WindowCase{"Row26", 1, 1, 80, 26, false, 0, 0}),
+    CaseName());
+
+struct GotoCase {
+  const char* name;
+  Byte x, y;
+  bool moves;
+  Pos to;
+};
+
+class GotoXYArgs : public Console, public testing::WithParamInterface<GotoCase> {};
+
+TEST_P(GotoXYArgs, MovesInsideTheWindowOnly) {
+  const GotoCase& c = GetParam();
+  console::Window(10, 5, 30, 15);
+  console::GotoXY(3, 3);
+  console::GotoXY(c.x, c.y);
+  EXPECT_EQ(Cursor(), (c.moves ? c.to : Pos{12, 7}));
+  if (c.moves) {
+    EXPECT_EQ(console::WhereX(), c.x);
+    EXPECT_EQ(console::WhereY(), c.y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, GotoXYArgs,
+                         testing::Values(GotoCase{"TopLeft", 1, 1, true, {10, 5}},
+                                         GotoCase{"BottomRight", 21, 11, true, {30, 15}},
+                                         GotoCase{"PastRight", 22, 1, false, {}},
+                                         GotoCase{"PastBottom", 1, 12, false, {}},
+                                         GotoCase{"ColumnZero", 0, 1, false, {}},
+                                         GotoCase{"RowZero", 1, 0, false, {}},
+                                         GotoCase{"Largest", 255, 255, false, {}}),
+                         CaseName());
+
+TEST_F(Console, ClrScrBlanksTheWindowInTextAttrAndHomesTheCursor) {
+  FillPattern();
+  const console::Page before = console::CurrentPage();
+  console::Window(10, 5, 30, 15);
+  console::GotoXY(4, 4);
+  console::TextAttr = 0x1E;
+  console::ClrScr();
+  const console::Page after = console::CurrentPage();
+  for (int y = 1; y <= 25; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      const bool inside = x >= 10 && x <= 30 && y >= 5 && y <= 15;
+      ASSERT_EQ(after.at(x - 1, y - 1),
+                (inside ? console::Cell{' ', 0x1E} : before.at(x - 1, y - 1)))
+          << Pos{x, y};
+    }
+  }
+  EXPECT_EQ(Cursor(), (Pos{10, 5}));
+}
+
+// --- keyboard -----------------------------------------------------------------------------
+
+TEST_F(Console, ReadKeyGivesExtendedKeysAsZeroThenScanCode) {
+  console::PushKeys(std::string("\0\x48H\0\x51\r", 6));
+  // Capital H is 72, the same value as Up's scan code, but in one result.
+  const std::vector<Byte> expected = {0, 72, 72, 0, 81, 13};
+  for (const Byte key : expected) {
+    ASSERT_TRUE(console::KeyPressed());
+    EXPECT_EQ(console::ReadKey(), key);
+  }
+  EXPECT_FALSE(console::KeyPressed());
+}
+
+TEST(ReadKeyWaiting, WaitsAgainWhenTheTerminalWakesWithoutAKey) {
+  console::Start(std::make_unique<ProbeBackend>(false, ProbeBackend::Waiting::kWakeThenKey));
+  EXPECT_EQ(console::ReadKey(), 'k');
+  console::StartHeadless();
+}
+
+TEST(ShutdownTwice, ShowsTheLastPictureAndPutsTheTerminalBackOnce) {
+  std::string log;
+  console::Start(std::make_unique<ProbeBackend>(false, ProbeBackend::Waiting::kNothing, &log));
+  console::Shutdown();
+  console::Shutdown();
+  EXPECT_EQ(log, "present;restore;");
+  console::StartHeadless();
+}
+
+struct BreakCase {
+  const char* name;
+  ProbeBackend::Waiting waiting;
+  bool pending_before;
+};
+
+class CtrlBreak : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(CtrlBreak, DropsKeysWritesCaretCAtTheCursorAndEndsWith255) {
+  const BreakCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        console::Start(std::make_unique<ProbeBackend>(false, c.waiting));
+        console::GotoXY(5, 3);
+        console::TextAttr = 0x1E;
+        if (c.pending_before) {
+          console::PushKeys("ab");
+          console::RequestBreak();
+        }
+        console::ReadKey();
+        std::fprintf(stderr, "ReadKey returned\n");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "shown '\\^C' in 30, cursor 1,4, keys 0\nrestored\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    When, CtrlBreak,
+    testing::Values(BreakCase{"PendingWithKeysQueued", ProbeBackend::Waiting::kNothing, true},
+                    BreakCase{"ArrivingWhileWaiting", ProbeBackend::Waiting::kBreakAndKey, false}),
+    CaseName());
+
+// --- teletype -----------------------------------------------------------------------------
+
+constexpr Byte kClearAttr = 0x1E;
+constexpr Byte kTextAttr = 0x2F;
+
+struct TeletypeCase {
+  const char* name;
+  Rect window;
+  Byte x, y;  // window-relative start
+  std::string text;
+  // The window's rows afterwards: '.' a blank left by ClrScr, anything else that character
+  // in the attribute of the writing.
+  std::vector<std::string> rows;
+  Pos cursor;
+};
+
+class Teletype : public Console, public testing::WithParamInterface<TeletypeCase> {};
+
+TEST_P(Teletype, WritesAtTheCursorAndKeepsToTheWindow) {
+  const TeletypeCase& c = GetParam();
+  FillPattern();
+  const console::Page before = console::CurrentPage();
+  console::Window(static_cast<Byte>(c.window.x1), static_cast<Byte>(c.window.y1),
+                  static_cast<Byte>(c.window.x2), static_cast<Byte>(c.window.y2));
+  console::TextAttr = kClearAttr;
+  console::ClrScr();
+  console::GotoXY(c.x, c.y);
+  console::TextAttr = kTextAttr;
+  console::WriteConsole(c.text);
+
+  const console::Page after = console::CurrentPage();
+  for (int y = 1; y <= 25; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      console::Cell expected = before.at(x - 1, y - 1);
+      if (x >= c.window.x1 && x <= c.window.x2 && y >= c.window.y1 && y <= c.window.y2) {
+        const auto ch = static_cast<Byte>(c.rows[static_cast<std::size_t>(y - c.window.y1)]
+                                                [static_cast<std::size_t>(x - c.window.x1)]);
+        expected = ch == '.' ? console::Cell{' ', kClearAttr} : console::Cell{ch, kTextAttr};
+      }
+      ASSERT_EQ(after.at(x - 1, y - 1), expected) << Pos{x, y};
+    }
+  }
+  EXPECT_EQ(Cursor(), c.cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Teletype,
+    testing::Values(
+        TeletypeCase{"WrapsAtTheWindowsRightEdge",
+                     {10, 5, 14, 7},
+                     1,
+                     1,
+                     "abcdefg",
+                     {"abcde", "fg...", "....."},
+                     {12, 6}},
+        TeletypeCase{"WrappingAtTheBottomScrollsOnlyTheWindow",
+                     {10, 5, 12, 6},
+                     1,
+                     1,
+                     "abcdefgh",
+                     {"def", "gh "},
+                     {12, 6}},
+        TeletypeCase{
+            "LastCellOfTheWindowScrolls", {10, 5, 11, 6}, 1, 1, "abcd", {"cd", "  "}, {10, 6}},
+        TeletypeCase{"LineFeedStartsTheNextWindowRow",
+                     {10, 5, 14, 7},
+                     3,
+                     1,
+                     "ab\ncd",
+                     {"..ab.", "cd...", "....."},
+                     {12, 6}},
+        TeletypeCase{"LineFeedAtTheBottomScrolls",
+                     {10, 5, 14, 6},
+                     1,
+                     1,
+                     "ab\ncd\nef",
+                     {"cd...", "ef   "},
+                     {12, 6}},
+        TeletypeCase{"CarriageReturnGoesToTheWindowsLeft",
+                     {10, 5, 14, 6},
+                     1,
+                     2,
+                     "abc\rX",
+                     {".....", "Xbc.."},
+                     {11, 6}},
+        TeletypeCase{"CrLfIsOneLineEnd",
+                     {10, 5, 14, 7},
+                     1,
+                     1,
+                     "ab\r\ncd",
+                     {"ab...", "cd...", "....."},
+                     {12, 6}},
+        TeletypeCase{
+            "BackspaceStepsBack", {10, 5, 14, 6}, 1, 1, "abc\b\bX", {"aXc..", "....."}, {12, 5}},
+        TeletypeCase{"BackspaceStopsAtTheWindowsLeft",
+                     {10, 5, 14, 6},
+                     1,
+                     1,
+                     "\bab\b\b\bX",
+                     {"Xb...", "....."},
+                     {11, 5}},
+        TeletypeCase{
+            "BellWritesNothing", {10, 5, 14, 6}, 1, 1, "a\ab", {"ab...", "....."}, {12, 5}},
+        TeletypeCase{"OtherControlBytesAreGlyphs",
+                     {10, 5, 14, 6},
+                     1,
+                     1,
+                     "\x01\x1b\x7f",
+                     {"\x01\x1b\x7f..", "....."},
+                     {13, 5}}),
+    CaseName());
+
+TEST_F(Console, StandardOutputOfAHeadlessConsoleGoesOntoThePage) {
+  console::GotoXY(3, 2);
+  console::WriteStdout("hi\n");
+  EXPECT_EQ(CellAt(3, 2).ch, 'h');
+  EXPECT_EQ(CellAt(4, 2).ch, 'i');
+  EXPECT_EQ(Cursor(), (Pos{1, 3}));
+}
+
+// --- video service ------------------------------------------------------------------------
+
+// Every register filled with its own value, so a register changed by mistake shows.
+console::Registers Filled(Byte ah) {
+  console::Registers r;
+  r.AL = 0x11;
+  r.AH = ah;
+  r.BL = 0x22;
+  r.BH = 0x33;
+  r.CL = 0x44;
+  r.CH = 0x55;
+  r.DL = 0x66;
+  r.DH = 0x77;
+  return r;
+}
+
+void ExpectRegisters(const console::Registers& actual, const console::Registers& expected) {
+  EXPECT_EQ(actual.AL, expected.AL);
+  EXPECT_EQ(actual.AH, expected.AH);
+  EXPECT_EQ(actual.BL, expected.BL);
+  EXPECT_EQ(actual.BH, expected.BH);
+  EXPECT_EQ(actual.CL, expected.CL);
+  EXPECT_EQ(actual.CH, expected.CH);
+  EXPECT_EQ(actual.DL, expected.DL);
+  EXPECT_EQ(actual.DH, expected.DH);
+}
+
+class GetVideoMode : public testing::TestWithParam<Byte> {};
+
+TEST_P(GetVideoMode, ReturnsModeColumnsAndPageZero) {
+  console::StartHeadless(GetParam());
+  console::Registers regs = Filled(0x0F);
+  console::VideoService(regs);
+  console::Registers expected = Filled(0x0F);
+  expected.AL = GetParam();
+  expected.AH = 80;
+  expected.BH = 0;
+  ExpectRegisters(regs, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GetVideoMode, testing::Values(Byte{3}, Byte{7}, Byte{0}));
+
+TEST_F(Console, SetCursorShapeTakesStartAndEndLines) {
+  struct Shape {
+    Byte start, end;
+    bool visible;
+  };
+  for (const Shape& s : {Shape{0x32, 0x32, false}, Shape{6, 7, true}, Shape{0x20, 0x07, false},
+                         Shape{0, 13, true}}) {
+    console::Registers regs = Filled(0x01);
+    regs.CH = s.start;
+    regs.CL = s.end;
+    const console::Registers sent = regs;
+    console::VideoService(regs);
+    ExpectRegisters(regs, sent);
+    EXPECT_EQ(console::CursorStart(), s.start);
+    EXPECT_EQ(console::CursorEnd(), s.end);
+    EXPECT_EQ(console::CurrentPage().cursor_visible, s.visible) << int{s.start};
+  }
+}
+
+TEST_F(Console, OtherVideoServicesDoNothing) {
+  FillPattern();
+  console::GotoXY(7, 8);
+  const console::Page before = console::CurrentPage();
+  for (const Byte service :
+       {Byte{0x00}, Byte{0x02}, Byte{0x06}, Byte{0x0E}, Byte{0x10}, Byte{0xFF}}) {
+    console::Registers regs = Filled(service);
+    console::VideoService(regs);
+    ExpectRegisters(regs, Filled(service));
+    EXPECT_EQ(console::CurrentPage(), before) << int{service};
+    EXPECT_EQ(console::CursorStart(), 6);
+    EXPECT_EQ(console::CursorEnd(), 7);
+    EXPECT_EQ(console::VideoMode(), 3);
+  }
+}
+
+}  // namespace
