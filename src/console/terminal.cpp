@@ -29,7 +29,7 @@ namespace console {
 
 namespace {
 
-constexpr const char* kNoTerminal = "kein Terminal: dat2tdt braucht ein Terminal (/dev/tty)";
+constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
 constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
 
 // The most input taken in one go; the rest waits for the next poll, so a flood cannot starve
@@ -221,6 +221,12 @@ class Terminal final : public Backend {
     restored_ = true;
     if (!hung_up_) Write(PutBackSequence());
     mode_->Leave();
+    // An end asked for while the program was busy (writing the file, say) is honoured now
+    // that the terminal is back, so the exit status tells the signal, not a normal end.
+    const unsigned late = mode_->TakeSignals();
+    if ((late & kSigHup) != 0) EndBySignal(SIGHUP);
+    if ((late & (kSigTerm | kSigQuit)) != 0)
+      EndBySignal((late & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
   }
 
  private:

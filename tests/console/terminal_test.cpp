@@ -25,7 +25,7 @@ using testsupport::SameTermios;
 constexpr auto kDeadline = 20s;
 
 constexpr std::string_view kPage = "probe mode 3 \u2500\u2500";
-constexpr std::string_view kNoTerminal = "kein Terminal: dat2tdt braucht ein Terminal (/dev/tty)\n";
+constexpr std::string_view kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)\n";
 
 std::string Setting(std::string_view name, std::string_view value) {
   return std::string(name) + "=" + std::string(value);
