@@ -6,15 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "support/list_screen.h"
+
 namespace bench {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kInstructions = {
-    "Programm zum erstellen von Drucker.TDT aus der Drucker.DAT!",
-    "mit den Cursortasten und Bildtasten navigieren.  Mit  Enter",
-    "die Drucker.TDT schreiben und mit anderen Tasten abbrechen.",
-};
+using testsupport::kBoxLeft;
+using testsupport::kBoxRight;
+using testsupport::kFirstRow;
+using testsupport::kHighlight;
+using testsupport::kInstructions;
+using testsupport::kLines;
+using testsupport::kNormal;
+using testsupport::kTextLeft;
+using testsupport::kTextWidth;
 
 constexpr std::array<std::string_view, 6> kKinds = {
     "Nadeldrucker",    "Laserdrucker",  "Tintenstrahldrucker",
@@ -95,26 +101,22 @@ ListState Apply(ListState s, Byte key, Word count) {
   return s;
 }
 
-console::Page BlankPage() {
-  return console::Page{};
-}
-
 console::Page ListPage(ListState s, Word count) {
   console::Page page;
-  for (int row = 0; row < static_cast<int>(kInstructions.size()); ++row) {
-    const std::string_view line = kInstructions[static_cast<std::size_t>(row)];
+  for (int row = 0; row < static_cast<int>(std::size(kInstructions)); ++row) {
+    const std::string_view line = kInstructions[row];
     for (std::size_t x = 0; x < line.size(); ++x) {
       page.at(static_cast<int>(x), row).ch = static_cast<Byte>(line[x]);
     }
   }
   for (int line = 1; line <= kLines; ++line) {
-    const int y = kBoxTop + line - 1;
-    for (int x = kBoxLeft; x <= kBoxRight; ++x) page.at(x, y) = {' ', kBox};
+    const int y = kFirstRow + line - 1;
+    for (int x = kBoxLeft; x <= kBoxRight; ++x) page.at(x, y) = {' ', kNormal};
     page.at(kBoxLeft, y).ch = 179;
     page.at(kBoxRight, y).ch = 179;
     const int entry = s.top + line;
     const String text = entry <= count ? BenchName(static_cast<Word>(entry)) : String();
-    const Byte attr = line == s.cursor ? kHighlight : kBox;
+    const Byte attr = line == s.cursor ? kHighlight : kNormal;
     for (std::size_t i = 0; i < text.size(); ++i) {
       page.at(kTextLeft + static_cast<int>(i), y) = {static_cast<Byte>(text[i]), attr};
     }
@@ -124,7 +126,7 @@ console::Page ListPage(ListState s, Word count) {
     }
   }
   page.cursor_x = kBoxLeft;
-  page.cursor_y = kBoxTop;
+  page.cursor_y = kFirstRow;
   page.cursor_visible = false;
   return page;
 }

@@ -11,17 +11,6 @@
 
 namespace bench {
 
-// The list's geometry on the screen (0-based absolute cells).
-inline constexpr int kBoxLeft = 19;   // the left bar
-inline constexpr int kBoxRight = 49;  // the right bar
-inline constexpr int kBoxTop = 4;
-inline constexpr int kLines = 16;
-inline constexpr int kTextLeft = 21;
-inline constexpr int kTextWidth = 27;
-inline constexpr Byte kPlain = 7;
-inline constexpr Byte kBox = 112;
-inline constexpr Byte kHighlight = 47;
-
 // A printer name as a collection might hold it: 13 to 25 characters, different for each i.
 String BenchName(Word i);
 
@@ -47,9 +36,6 @@ ListState Apply(ListState s, Byte key, Word count);
 // BenchName(top + i) on line i, the highlighted line's characters in white on green, the
 // cursor hidden at the box's top-left corner.
 console::Page ListPage(ListState s, Word count);
-
-// The start-up screen: every cell a blank in attribute 7, the cursor visible at the top-left.
-console::Page BlankPage();
 
 // The bytes xterm sends for a navigation key given by its scan code; empty for any other.
 std::string_view XtermKey(Byte key);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/types.h"
 
 namespace console {
 namespace {

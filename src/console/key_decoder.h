@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/types.h"
-
 namespace console {
 
 // How long a lone Escape waits for the rest of a sequence before it counts as the Escape key.

@@ -1,4 +1,5 @@
-// The controlling terminal as the console's backend: raw mode, signals, presenting, keys.
+// The terminal backend: poll on the keys and the wake pipe, recorded signals acted on between
+// frames, and a notice in place of the page while the terminal is too small.
 #include "console/terminal.h"
 
 #include <fcntl.h>

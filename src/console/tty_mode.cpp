@@ -1,4 +1,5 @@
-// Raw mode on the controlling terminal, and the signal handling that puts it back on every way out.
+// Raw mode and its put-back: handlers only record a signal and wake the poll through a pipe;
+// the fatal ones write the prepared restore bytes and termios themselves, then raise again.
 #include "console/tty_mode.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// The one write loop: every byte goes out, short writes and EINTR retried.
+// The write loop: what write(2) did not take is sent again, EINTR and EAGAIN retried.
 #include "console/write_all.h"
 
 #include <unistd.h>

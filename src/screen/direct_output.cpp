@@ -7,6 +7,19 @@ namespace screen {
 Word ScrMode = 0;
 console::Registers result;
 
+namespace {
+
+// Video service 01h through the shared register record: cursor scan lines `start` to `end`.
+void SetCursorLines(Byte start, Byte end) {
+  result.AH = 0x01;
+  result.AL = 0x00;
+  result.CH = start;
+  result.CL = end;
+  console::VideoService(result);
+}
+
+}  // namespace
+
 void Start() {
   result.AH = 0x0F;
   console::VideoService(result);
@@ -38,19 +51,11 @@ String fillstring(Byte Anzahl, Byte ch) {
 }
 
 void aus_cursor() {
-  result.AH = 0x01;
-  result.AL = 0x00;
-  result.CH = 0x32;
-  result.CL = 0x32;
-  console::VideoService(result);
+  SetCursorLines(0x32, 0x32);
 }
 
 void ein_cursor() {
-  result.AH = 0x01;
-  result.AL = 0x00;
-  result.CH = 0x06;
-  result.CL = 0x07;
-  console::VideoService(result);
+  SetCursorLines(0x06, 0x07);
 }
 
 }  // namespace screen

@@ -15,23 +15,33 @@ void Append(std::unique_ptr<Entry>& Liste, Entry*& Letzter, std::unique_ptr<Entr
   Letzter = top;
 }
 
-// Releases the top entry of a chain of two or more; the entry below it is found by walking
-// from the bottom.
-template <class Entry>
-void DropTop(const std::unique_ptr<Entry>& Liste, Entry*& Letzter) {
+// Makes the bottom entry current through `apply`, then releases every entry from the bottom
+// up, each successor taken before its entry goes, so a deep chain never recurses through the
+// destructors. An empty chain is left alone.
+template <class Entry, class Apply>
+void Release(std::unique_ptr<Entry>& Liste, Entry*& Letzter, Apply apply) {
+  if (!Liste) return;
+  apply(*Liste);
+  std::unique_ptr<Entry> entry = std::move(Liste);
+  while (entry) entry = std::move(entry->next);
+  Letzter = nullptr;
+}
+
+// Releases the top entry and makes the one below it current through `apply`; that entry is
+// found by walking from the bottom. A chain of one entry is released as Release does; an empty
+// chain is left alone.
+template <class Entry, class Apply>
+void Pop(std::unique_ptr<Entry>& Liste, Entry*& Letzter, Apply apply) {
+  if (!Liste) return;
+  if (!Liste->next) {
+    Release(Liste, Letzter, apply);
+    return;
+  }
   Entry* below = Liste.get();
   while (below->next.get() != Letzter) below = below->next.get();
   below->next.reset();
   Letzter = below;
-}
-
-// Releases every entry from the bottom up, each successor taken before its entry goes, so a
-// deep chain never recurses through the destructors.
-template <class Entry>
-void ReleaseAll(std::unique_ptr<Entry>& Liste, Entry*& Letzter) {
-  std::unique_ptr<Entry> entry = std::move(Liste);
-  while (entry) entry = std::move(entry->next);
-  Letzter = nullptr;
+  apply(*Letzter);
 }
 
 }  // namespace toolkit::chain

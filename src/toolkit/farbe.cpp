@@ -9,8 +9,8 @@ namespace toolkit {
 namespace {
 
 // TextAttr is a byte; a stored sum above 255 contributes its low byte.
-void MakeCurrent(Word attr) {
-  console::TextAttr = static_cast<Byte>(attr & 0xFF);
+void MakeCurrent(const TFDat& entry) {
+  console::TextAttr = static_cast<Byte>(entry.Attr & 0xFF);
 }
 
 }  // namespace
@@ -23,30 +23,18 @@ TFarbe::TFarbe(Byte text, Byte back) {
 }
 
 TFarbe::~TFarbe() {
-  Release();
+  chain::Release(Liste, Letzter, MakeCurrent);
 }
 
 void TFarbe::New(Byte text, Byte back) {
   auto entry = std::make_unique<TFDat>();
   entry->Attr = static_cast<Word>(back * 16 + text);
-  MakeCurrent(entry->Attr);
+  MakeCurrent(*entry);
   chain::Append(Liste, Letzter, std::move(entry));
 }
 
 void TFarbe::Close() {
-  if (!Liste) return;
-  if (!Liste->next) {
-    Release();
-    return;
-  }
-  chain::DropTop(Liste, Letzter);
-  MakeCurrent(Letzter->Attr);
-}
-
-void TFarbe::Release() {
-  if (!Liste) return;
-  MakeCurrent(Liste->Attr);
-  chain::ReleaseAll(Liste, Letzter);
+  chain::Pop(Liste, Letzter, MakeCurrent);
 }
 
 }  // namespace toolkit

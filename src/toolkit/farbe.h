@@ -38,10 +38,6 @@ class TFarbe {
   // Open for reading, like the record it is; only the operations change them.
   std::unique_ptr<TFDat> Liste;  // bottom entry; null once Close has emptied the stack
   PFDat Letzter = nullptr;       // top entry
-
- private:
-  // Done's work without ending the object: bottom attribute current, all entries released.
-  void Release();
 };
 using PFarbe = TFarbe*;
 

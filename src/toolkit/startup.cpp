@@ -1,4 +1,4 @@
-// The window toolkit's start-up step.
+// The window toolkit's start-up step: the banner through the console's standard output.
 #include "toolkit/startup.h"
 
 #include <string>

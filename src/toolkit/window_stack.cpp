@@ -28,7 +28,7 @@ TWindow::TWindow(Byte x1, Byte y1, Byte x2, Byte y2) {
 }
 
 TWindow::~TWindow() {
-  Release();
+  chain::Release(Liste, Letzter, Apply);
 }
 
 void TWindow::New(Byte x1, Byte y1, Byte x2, Byte y2) {
@@ -42,19 +42,7 @@ void TWindow::New(Byte x1, Byte y1, Byte x2, Byte y2) {
 }
 
 void TWindow::Close() {
-  if (!Liste) return;
-  if (!Liste->next) {
-    Release();
-    return;
-  }
-  chain::DropTop(Liste, Letzter);
-  Apply(*Letzter);
-}
-
-void TWindow::Release() {
-  if (!Liste) return;
-  Apply(*Liste);
-  chain::ReleaseAll(Liste, Letzter);
+  chain::Pop(Liste, Letzter, Apply);
 }
 
 }  // namespace toolkit

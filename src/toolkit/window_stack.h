@@ -44,10 +44,6 @@ class TWindow {
   // Open for reading, like the record it is; only the operations change them.
   std::unique_ptr<TWDat> Liste;  // bottom entry; null once Close has emptied the stack
   PWDat Letzter = nullptr;       // top entry
-
- private:
-  // Done's work without ending the object: bottom rectangle re-applied, entries released.
-  void Release();
 };
 using PWindow = TWindow*;
 

@@ -13,28 +13,15 @@
 #include "console/backend.h"
 #include "console/page.h"
 #include "console/session.h"
+#include "support/case_name.h"
 
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
+
 constexpr Word kColour = console::kColourSegment;
 constexpr Word kMono = console::kMonoSegment;
-
-// Names a parameterised case after the `name` field of its row.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
-
-// Shows a row by its name in test listings instead of as raw bytes.
-template <class Row>
-requires requires(const Row& row) {
-  row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.name;
-}
 
 Word At(int x, int y) {
   return static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
@@ -546,7 +533,10 @@ TEST_P(GetVideoMode, ReturnsModeColumnsAndPageZero) {
   ExpectRegisters(regs, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GetVideoMode, testing::Values(Byte{3}, Byte{7}, Byte{0}));
+INSTANTIATE_TEST_SUITE_P(Modes, GetVideoMode, testing::Values(Byte{3}, Byte{7}, Byte{0}),
+                         [](const testing::TestParamInfo<Byte>& mode) {
+                           return "Mode" + std::to_string(mode.param);
+                         });
 
 TEST_F(Console, SetCursorShapeTakesStartAndEndLines) {
   struct Shape {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "support/vterm_screen.h"
 
 namespace console {

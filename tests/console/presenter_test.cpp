@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "console/cp437.h"
+#include "support/case_name.h"
 #include "support/vterm_screen.h"
 
 namespace console {
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
 using testsupport::VtermScreen;
 
 constexpr int kCols = Page::kColumns;
@@ -249,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode{"bce_without_ech", {16, true, false, true, true, true}, false},
                     Mode{"monochrome", kXterm, true},
                     Mode{"monochrome_plain", {8, false, false, false, false, false}, true}),
-    [](const testing::TestParamInfo<Mode>& param) { return std::string(param.param.name); });
+    CaseName());
 
 // ---- bytes ----
 

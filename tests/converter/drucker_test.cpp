@@ -6,42 +6,43 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
 using converter::Druckerdef;
 
-TEST(Druckerdef, DeleIsALittleEndianLongint) {
-  struct Case {
-    Longint value;
-    std::array<Byte, 4> bytes;
-  };
-  for (const Case c :
-       {Case{0, {0, 0, 0, 0}}, Case{1, {1, 0, 0, 0}}, Case{-2, {0xFE, 0xFF, 0xFF, 0xFF}},
-        Case{0x12345678, {0x78, 0x56, 0x34, 0x12}}, Case{INT32_MIN, {0, 0, 0, 0x80}}}) {
+// Each value stored through the setter gives those bytes in the field, and the bytes read
+// through the getter give the value.
+template <class Value, std::size_t N>
+void ExpectLittleEndian(void (Druckerdef::*set)(Value), std::array<Byte, N> Druckerdef::*field,
+                        Value (Druckerdef::*get)() const,
+                        std::initializer_list<std::pair<Value, std::array<Byte, N>>> cases) {
+  for (const auto& [value, bytes] : cases) {
     Druckerdef d{};
-    d.SetDele(c.value);
-    EXPECT_EQ(d.Dele, c.bytes) << c.value;
+    (d.*set)(value);
+    EXPECT_EQ(d.*field, bytes) << value;
     d = Druckerdef{};
-    d.Dele = c.bytes;
-    EXPECT_EQ(d.GetDele(), c.value);
+    d.*field = bytes;
+    EXPECT_EQ((d.*get)(), value);
   }
 }
 
+TEST(Druckerdef, DeleIsALittleEndianLongint) {
+  ExpectLittleEndian<Longint, 4>(&Druckerdef::SetDele, &Druckerdef::Dele, &Druckerdef::GetDele,
+                                 {{0, {0, 0, 0, 0}},
+                                  {1, {1, 0, 0, 0}},
+                                  {-2, {0xFE, 0xFF, 0xFF, 0xFF}},
+                                  {0x12345678, {0x78, 0x56, 0x34, 0x12}},
+                                  {INT32_MIN, {0, 0, 0, 0x80}}});
+}
+
 TEST(Druckerdef, DruckerartIsALittleEndianWord) {
-  struct Case {
-    Word value;
-    std::array<Byte, 2> bytes;
-  };
-  for (const Case c : {Case{0, {0, 0}}, Case{258, {2, 1}}, Case{65535, {0xFF, 0xFF}}}) {
-    Druckerdef d{};
-    d.SetDruckerart(c.value);
-    EXPECT_EQ(d.Druckerart, c.bytes) << c.value;
-    d = Druckerdef{};
-    d.Druckerart = c.bytes;
-    EXPECT_EQ(d.GetDruckerart(), c.value);
-  }
+  ExpectLittleEndian<Word, 2>(&Druckerdef::SetDruckerart, &Druckerdef::Druckerart,
+                              &Druckerdef::GetDruckerart,
+                              {{0, {0, 0}}, {258, {2, 1}}, {65535, {0xFF, 0xFF}}});
 }
 
 TEST(NameText, IsTheCharactersUpToTheLengthAndAtMost25) {

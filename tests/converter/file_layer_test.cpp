@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "scratch.h"
+#include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/drucker_fixture.h"
 
@@ -22,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using converter::IoKind;
 using converter::WriteCalls;
+using testsupport::CaseName;
 using testsupport::ExitStatus;
+using testsupport::PrintTo;
 using testsupport::ReadFile;
 using testsupport::RunInChild;
 
@@ -155,7 +157,7 @@ TEST_F(WriteFileTest, DirectoryOfThatNameIsAccessDeniedAndLeftAlone) {
 
 // Permission refusals, checked as a user that permission bits apply to.
 struct Refusal {
-  const char* what;
+  const char* name;
   bool old_file;
   fs::perms file_mode;
   fs::perms dir_mode;
@@ -163,9 +165,6 @@ struct Refusal {
   int status;
   const char* content_after;  // nullptr: no drucker.tdt
 };
-void PrintTo(const Refusal& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class RefusalTest : public ::testing::TestWithParam<Refusal> {
  protected:
@@ -207,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "", 0, kText.c_str()},
                       Refusal{"ClosedDirectoryNoFile", false, fs::perms(0644), fs::perms(0555),
                               "Runtime error 005 at create drucker.tdt.\n", 5, nullptr}),
-    [](const auto& test) { return std::string(test.param.what); });
+    CaseName());
 
 // Write calls that fail the way a full or broken disk does.
 int g_calls = 0;
@@ -242,14 +241,11 @@ int IoErrorOnClose(int fd) {
 }
 
 struct Injected {
-  const char* what;
+  const char* name;
   WriteCalls calls;
   const char* out;
   int status;
 };
-void PrintTo(const Injected& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class InjectedFailureTest : public ::testing::TestWithParam<Injected> {
  protected:
@@ -304,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest,
                                                     {::write, ::fsync, IoErrorOnClose},
                                                     "Runtime error 101 at close drucker.tdt.\n",
                                                     101}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         CaseName());
 
 // Interruptions and short writes are part of writing, not failures.
 ssize_t InterruptedFirst(int fd, const void* data, std::size_t size) {

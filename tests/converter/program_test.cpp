@@ -14,13 +14,18 @@
 #include "converter/printer_list.h"
 #include "converter/table.h"
 #include "screen/direct_output.h"
+#include "support/case_name.h"
 #include "support/drucker_fixture.h"
+#include "support/list_screen.h"
 #include "toolkit/startup.h"
 #include "toolkit/window_stack.h"
 
 namespace {
 
+using testsupport::CaseName;
 using testsupport::Collection;
+using testsupport::kInstructions;
+using testsupport::PrintTo;
 using testsupport::Record;
 
 // PC key codes as ReadKey delivers them.
@@ -31,12 +36,6 @@ const std::string kLeft("\0K", 2);
 const std::string kHome("\0G", 2);
 const std::string kF1("\0;", 2);
 const std::string kEnter = "\r";
-
-const char* const kInstructions[3] = {
-    "Programm zum erstellen von Drucker.TDT aus der Drucker.DAT!",
-    "mit den Cursortasten und Bildtasten navigieren.  Mit  Enter",
-    "die Drucker.TDT schreiben und mit anderen Tasten abbrechen.",
-};
 
 std::vector<Record> ThreePrinters() {
   return {Record().Name("Erster").Set(testsupport::kInit, "\x1b@"),
@@ -73,7 +72,7 @@ TEST_F(Program, EndsWithTheInstructionsAndTheCursorBelowThem) {
   ASSERT_EQ(Run(ThreePrinters(), kEnter), 0);
   const console::Page page = console::CurrentPage();
   for (int y = 0; y < console::kRows; ++y) {
-    std::string text = y < 3 ? kInstructions[y] : "";
+    std::string text = y < 3 ? std::string(kInstructions[y]) : std::string();
     text.resize(console::kColumns, ' ');
     for (int x = 0; x < console::kColumns; ++x) {
       const auto want = static_cast<Byte>(text[static_cast<std::size_t>(x)]);
@@ -94,7 +93,6 @@ struct Ending {
   const char* name;
   std::string keys;
   std::optional<int> written;  // 1-based record; none: no file
-  friend void PrintTo(const Ending& c, std::ostream* os) { *os << c.name; }
 };
 
 class Endings : public Program, public ::testing::WithParamInterface<Ending> {};
@@ -123,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Endings,
                                            Ending{"Left", kLeft, std::nullopt},
                                            Ending{"Home", kHome, std::nullopt},
                                            Ending{"DownThenEscape", kDown + "\x1b", std::nullopt}),
-                         [](const auto& test) { return test.param.name; });
+                         CaseName());
 
 TEST_F(Program, EmptyCollectionLeftWithEnterWritesNothing) {
   for (const std::string& keys : {kEnter, kPgDn + kEnter}) {

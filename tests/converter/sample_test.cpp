@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "converter/table.h"
 #include "scratch.h"
+#include "support/case_name.h"
 #include "support/drucker_fixture.h"
 #include "support/pty_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CaseName;
 using testsupport::ExitStatus;
+using testsupport::PrintTo;
 
 const fs::path kExamples = fs::path(DAT2TDT_SOURCE_DIR) / "examples";
 
@@ -95,13 +96,10 @@ TEST(Mkdat, TurnsEachFieldIntoItsBytes) {
 }
 
 struct BadSource {
-  const char* what;
+  const char* name;
   const char* text;
   const char* message;  // the start of mkdat's complaint
 };
-void PrintTo(const BadSource& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class MkdatRefusalTest : public ::testing::TestWithParam<BadSource> {};
 
@@ -133,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"LikeLate", "name A\nname B\ninit ESC\nlike A\n",
                   "mkdat: in.txt:4: \"like\" after"},
         BadSource{"NoPrinter", "# nothing\n", "mkdat: in.txt: no printer"}),
-    [](const auto& test) { return std::string(test.param.what); });
+    CaseName());
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <random>
 #include <string>
 
 #include "scratch.h"
+#include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/drucker_fixture.h"
 
@@ -22,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using converter::Anzahl;
 using converter::Coll;
+using testsupport::CaseName;
 using testsupport::ExitStatus;
+using testsupport::PrintTo;
 using testsupport::RunInChild;
 
 constexpr const char* kDat = "drucker.dat";
@@ -94,14 +96,11 @@ TEST(EinlesenTable, KeepsTheBytesAfterEachFieldsLength) {
 // A stopped load, seen from a child run as a user that permission bits apply to: its line and
 // status, and what the table held at the end.
 struct Stop {
-  const char* what;
+  const char* name;
   std::function<void()> prepare;
   const char* out;
   int status;
 };
-void PrintTo(const Stop& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class EinlesenStopTest : public ::testing::TestWithParam<Stop> {
  protected:
@@ -150,6 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                convtest::GiveToChild(kDat);
              },
              "Runtime error 005 at open drucker.dat.\nAnzahl 0\n", 5}),
-    [](const auto& test) { return std::string(test.param.what); });
+    CaseName());
 
 }  // namespace

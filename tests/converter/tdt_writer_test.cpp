@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "converter/table.h"
 #include "scratch.h"
+#include "support/case_name.h"
 #include "support/drucker_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CaseName;
 using testsupport::Field;
+using testsupport::PrintTo;
 using testsupport::Record;
 
 constexpr const char* kDat = "drucker.dat";
@@ -120,14 +122,11 @@ TEST_F(SchreibenTest, EachEntryLineWritesItsOwnField) {
 }
 
 struct Sequence {
-  const char* what;
+  const char* name;
   std::string bytes;                       // the field's characters as stored
   std::vector<std::pair<int, int>> pokes;  // (position, byte) set after the length
   std::string line;                        // entry line 2 (fettan)
 };
-void PrintTo(const Sequence& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class SequenceTest : public SchreibenTest, public ::testing::WithParamInterface<Sequence> {};
 
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{"OneAnd255", "\x01\xff", {}, " 2) #1 #255   ; FettAn"},
                       // The length byte is not written, whatever it says.
                       Sequence{"LengthAbove25", "\x1b", {{0, 200}}, " 2) #27   ; FettAn"}),
-    [](const auto& test) { return std::string(test.param.what); });
+    CaseName());
 
 TEST_F(SchreibenTest, TwentyFiveItemsMakeTheLongestLine) {
   std::string items;
@@ -169,13 +168,10 @@ TEST_F(SchreibenTest, TwentyFiveItemsMakeTheLongestLine) {
 }
 
 struct Name {
-  const char* what;
+  const char* name;
   Record record;
   std::string line;  // line 5
 };
-void PrintTo(const Name& c, std::ostream* os) {
-  *os << c.what;
-}
 
 class NameTest : public SchreibenTest, public ::testing::WithParamInterface<Name> {};
 
@@ -193,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Name{"Length200", Record().Name(k25).Poke(4, 200), "N) " + k25},
                       Name{"Cp437", Record().Name("B\x81ro \xe1\xfe\xff"),
                            "N) B\x81ro \xe1\xfe\xff"}),
-    [](const auto& test) { return std::string(test.param.what); });
+    CaseName());
 
 TEST_F(SchreibenTest, FieldsItDoesNotWriteChangeNothing) {
   const Record plain = Record().Name("Gleich").Set(testsupport::kInit, "\x1b@");

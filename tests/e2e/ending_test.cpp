@@ -4,25 +4,26 @@
 
 #include <csignal>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "e2e/program_run.h"
+#include "support/case_name.h"
 #include "toolkit/startup.h"
 
 namespace e2e {
 namespace {
 
-using testsupport::Collection;
-using testsupport::ExitStatus;
-using testsupport::Numbered;
+using testsupport::CaseName;
+using testsupport::kFirstRow;
+using testsupport::kInstructions;
+using testsupport::PrintTo;
 using testsupport::ReadFile;
-using testsupport::TempDir;
-using testsupport::WriteFile;
 using Names = std::vector<std::string>;
 
 struct Quit {
   const char* name;
   std::string_view key;
-  friend void PrintTo(const Quit& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeysThatQuit : public ::testing::TestWithParam<std::tuple<Quit, bool>> {};
@@ -30,7 +31,6 @@ class KeysThatQuit : public ::testing::TestWithParam<std::tuple<Quit, bool>> {};
 TEST_P(KeysThatQuit, WriteNothingAndKeepAnOldFile) {
   const auto& [quit, old_file] = GetParam();
   const TempDir dir;
-  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
   const auto tdt = dir.path() / "drucker.tdt";
   const std::string old_text = "TDT\r\nalt\r\n";
   // Whole seconds, which every file system stores exactly.
@@ -41,7 +41,7 @@ TEST_P(KeysThatQuit, WriteNothingAndKeepAnOldFile) {
     std::filesystem::last_write_time(tdt, old_time);
   }
 
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), Numbered(3));
   ASSERT_TRUE(run.WaitForList());
   run.Keys(quit.key);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
@@ -87,7 +87,6 @@ struct Failure {
   std::size_t dat_bytes;  // of three numbered records, cut or extended to this length
   bool tdt_is_directory;
   int code;
-  friend void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 };
 
 class FileErrors : public ::testing::TestWithParam<Failure> {};
@@ -133,12 +132,11 @@ INSTANTIATE_TEST_SUITE_P(E2e, FileErrors,
                          ::testing::Values(Failure{"MissingDat", false, 0, false, 2},
                                            Failure{"PartRecord", true, 3 * 578 + 1, false, 100},
                                            Failure{"TdtIsDirectory", true, 3 * 578, true, 5}),
-                         [](const auto& test) { return test.param.name; });
+                         CaseName());
 
 TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
   const TempDir dir;
-  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), Numbered(3));
   ASSERT_TRUE(run.WaitForList());
   run.Keys(key::CtrlC);
   EXPECT_EQ(run.End(), ExitStatus::Exited(255));
@@ -149,8 +147,7 @@ TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
 
 TEST(Break, SigtermInTheListWritesNothingAndPutsTheTerminalBack) {
   const TempDir dir;
-  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), Numbered(3));
   ASSERT_TRUE(run.WaitForList());
   run.Pty().Signal(SIGTERM);
   EXPECT_EQ(run.End(), ExitStatus::Signalled(SIGTERM));
@@ -170,12 +167,9 @@ TEST(Streams, RedirectedStdinAndStdoutLeaveTheProgramOnTheTerminal) {
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
-  run.Keys(std::string(key::Down) + std::string(key::Enter));
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[1]);
+  run.ExpectKeysWrite(std::string(key::Down) + std::string(key::Enter), records[1]);
   // The banner is standard output's one line, so it went to the file.
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), std::string(toolkit::kBanner) + "\n");
-  run.ExpectTerminalBack();
 }
 
 TEST(Streams, WithoutATerminalTheProgramEndsBeforeTouchingAFile) {

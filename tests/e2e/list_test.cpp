@@ -2,17 +2,21 @@
 // writes, and the terminal changing size under it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "e2e/program_run.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
 
-using testsupport::Collection;
-using testsupport::ExitStatus;
-using testsupport::Numbered;
-using testsupport::Record;
-using testsupport::TempDir;
-using testsupport::WriteFile;
+using testsupport::CaseName;
+using testsupport::kFirstRow;
+using testsupport::kInstructions;
+using testsupport::kLines;
+using testsupport::kNormal;
+using testsupport::PrintTo;
 
 std::vector<Record> ThreePrinters() {
   return {Record()
@@ -48,8 +52,7 @@ void ExpectFinalPicture(const ProgramRun& run) {
 TEST(ListPicture, ThreeRecordsShownThenEnterWritesTheFirst) {
   const TempDir dir;
   const auto records = ThreePrinters();
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
 
   for (int row = 0; row < 3; ++row) {
@@ -76,18 +79,14 @@ TEST(ListPicture, ThreeRecordsShownThenEnterWritesTheFirst) {
   EXPECT_EQ(run.Text(kFirstRow, 50, 30), std::string(30, ' '));
   EXPECT_EQ(run.Text(20, 0, 80), std::string(80, ' '));
 
-  run.Keys(key::Enter);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[0]);
+  run.ExpectKeysWrite(key::Enter, records[0]);
   ExpectFinalPicture(run);
-  run.ExpectTerminalBack();
 }
 
 struct Choice {
   const char* name;
   std::string keys;  // before the Enter
   int written;       // 1-based record number
-  friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeysChoose : public ::testing::TestWithParam<Choice> {};
@@ -95,13 +94,10 @@ class KeysChoose : public ::testing::TestWithParam<Choice> {};
 TEST_P(KeysChoose, TheRecordUnderTheHighlight) {
   const TempDir dir;
   const auto records = ThreePrinters();
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
-  run.Keys(GetParam().keys + std::string(key::Enter));
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[static_cast<std::size_t>(GetParam().written - 1)]);
-  run.ExpectTerminalBack();
+  run.ExpectKeysWrite(GetParam().keys + std::string(key::Enter),
+                      records[static_cast<std::size_t>(GetParam().written - 1)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,13 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"PgDnThenUp", std::string(key::PgDn) + std::string(key::Up), 2},
                       Choice{"CapitalQPagesDown", "Q", 3}, Choice{"CapitalPIsDown", "P", 2},
                       Choice{"DownDownPgUp", Times(2, key::Down) + std::string(key::PgUp), 1}),
-    [](const auto& test) { return test.param.name; });
+    CaseName());
 
 TEST(ListKeys, FortyEntriesThroughTheWorkedExample) {
   const TempDir dir;
   const auto records = Numbered(40);
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   ASSERT_TRUE(run.ShowsNumbered(1, 1));
 
@@ -145,36 +140,29 @@ TEST(ListKeys, FortyEntriesThroughTheWorkedExample) {
     ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(step.first, step.cursor); }))
         << "expected entries from " << step.first << " with line " << step.cursor << " highlighted";
   }
-  run.Keys(std::string(key::PgUp) + std::string(key::Up) + std::string(key::Enter));
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[0]);
+  run.ExpectKeysWrite(std::string(key::PgUp) + std::string(key::Up) + std::string(key::Enter),
+                      records[0]);
 }
 
 TEST(ListKeys, ThousandRecordsPgDnToTheEndWritesTheLast) {
   const TempDir dir;
   const auto records = Numbered(1000);
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   // 62 pages reach the end; the rest must stay there.
   run.Keys(Times(70, key::PgDn));
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(985, 16); }));
-  run.Keys(key::Enter);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[999]);
+  run.ExpectKeysWrite(key::Enter, records[999]);
 }
 
 TEST(ListNames, CodePage437BytesShownAsGlyphsAndWrittenAsBytes) {
   const TempDir dir;
   // 0x81 u-umlaut, 0x84 a-umlaut, 0x94 o-umlaut, 0xE1 sharp s.
   const std::vector<Record> records = {Record().Name("Drucker f\x81r B\x81ro \x84\x94\xE1")};
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_TRUE(run.ShowsLine(1, "Drucker für Büro äöß", true));
-  run.Keys(key::Enter);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[0]);
+  run.ExpectKeysWrite(key::Enter, records[0]);
 }
 
 TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
@@ -184,8 +172,7 @@ TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
       .Set(testsupport::kInit, std::string(25, 'Y'))
       .Poke(4, 200);
   const std::vector<Record> records = {overlong, Record().Name("Zweiter")};
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_TRUE(run.ShowsLine(1, std::string(25, 'X'), true));
   EXPECT_TRUE(run.ShowsLine(2, "Zweiter", false));
@@ -201,8 +188,7 @@ TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
 TEST(ListTerminal, ResizeAndBackKeepsTheListWorking) {
   const TempDir dir;
   const auto records = Numbered(20);
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  ProgramRun run(dir.path());
+  ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
 
   run.Resize(30, 100);
@@ -213,10 +199,7 @@ TEST(ListTerminal, ResizeAndBackKeepsTheListWorking) {
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 3); }));
   for (int row = 0; row < 3; ++row) EXPECT_EQ(run.Text(row, 0, 59), kInstructions[row]);
 
-  run.Keys(key::Enter);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[2]);
-  run.ExpectTerminalBack();
+  run.ExpectKeysWrite(key::Enter, records[2]);
 }
 
 TEST(ListTerminal, SmallTerminalShowsTheNoticeUntilItGrows) {
@@ -234,10 +217,7 @@ TEST(ListTerminal, SmallTerminalShowsTheNoticeUntilItGrows) {
   run.Resize(25, 80);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsLine(1, "Drucker 1", true); }));
   EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
-  run.Keys(key::Enter);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  ExpectWritten(dir.path(), records[0]);
-  run.ExpectTerminalBack();
+  run.ExpectKeysWrite(key::Enter, records[0]);
 }
 
 }  // namespace

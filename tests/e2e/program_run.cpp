@@ -5,25 +5,20 @@
 
 namespace e2e {
 
+using testsupport::kFirstRow;
+using testsupport::kHighlight;
+using testsupport::kLines;
+using testsupport::kNormal;
+using testsupport::kTextLeft;
+using testsupport::kTextWidth;
+
 namespace {
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  const auto byte = [&out](char32_t b) { out += static_cast<char>(b); };
-  if (cp < 0x80) {
-    byte(cp);
-  } else if (cp < 0x800) {
-    byte(0xC0 | cp >> 6);
-    byte(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    byte(0xE0 | cp >> 12);
-    byte(0x80 | (cp >> 6 & 0x3F));
-    byte(0x80 | (cp & 0x3F));
-  } else {
-    byte(0xF0 | cp >> 18);
-    byte(0x80 | (cp >> 12 & 0x3F));
-    byte(0x80 | (cp >> 6 & 0x3F));
-    byte(0x80 | (cp & 0x3F));
-  }
+// Options(dir), once `records` are in dir's drucker.dat.
+testsupport::PtyOptions WithCollection(const std::filesystem::path& dir,
+                                       const std::vector<testsupport::Record>& records) {
+  testsupport::WriteFile(dir / "drucker.dat", testsupport::Collection(records));
+  return Options(dir);
 }
 
 // Code points in UTF-8 text: every byte that does not continue a character.
@@ -34,12 +29,6 @@ int Glyphs(std::string_view utf8) {
 }
 
 }  // namespace
-
-const std::string_view kInstructions[3] = {
-    "Programm zum erstellen von Drucker.TDT aus der Drucker.DAT!",
-    "mit den Cursortasten und Bildtasten navigieren.  Mit  Enter",
-    "die Drucker.TDT schreiben und mit anderen Tasten abbrechen.",
-};
 
 std::string Times(int n, std::string_view k) {
   std::string out;
@@ -55,24 +44,23 @@ testsupport::PtyOptions Options(const std::filesystem::path& dir) {
 }
 
 ProgramRun::ProgramRun(const testsupport::PtyOptions& options)
-    : screen_(options.rows, options.cols),
+    : dir_(options.cwd),
+      screen_(options.rows, options.cols),
       pty_(options, [this](std::string_view bytes) { screen_.Feed(bytes); }) {}
 
-std::string ProgramRun::Text(int row, int col, int n) const {
-  std::string out;
-  for (int c = col; c < col + n; ++c) AppendUtf8(out, screen_.At(row, c).ch);
-  return out;
-}
+ProgramRun::ProgramRun(const std::filesystem::path& dir,
+                       const std::vector<testsupport::Record>& records)
+    : ProgramRun(WithCollection(dir, records)) {}
 
 bool ProgramRun::ShowsLine(int line, std::string_view text, bool highlighted) const {
   const int row = kFirstRow + line - 1;
   const int length = Glyphs(text);
   std::string expected(text);
   expected += std::string(static_cast<std::size_t>(kTextWidth - length), ' ');
-  if (Text(row, kTextCol, kTextWidth) != expected) return false;
+  if (Text(row, kTextLeft, kTextWidth) != expected) return false;
   for (int c = 0; c < kTextWidth; ++c) {
     const Byte want = highlighted && c < length ? kHighlight : kNormal;
-    if (Attr(row, kTextCol + c) != want) return false;
+    if (Attr(row, kTextLeft + c) != want) return false;
   }
   return true;
 }
@@ -94,7 +82,7 @@ bool ProgramRun::Mentions(std::string_view what) const {
 }
 
 bool ProgramRun::ListShown() const {
-  return Attr(kFirstRow, kTextCol) == kHighlight && !screen_.CursorVisible();
+  return Attr(kFirstRow, kTextLeft) == kHighlight && !screen_.CursorVisible();
 }
 
 void ProgramRun::Resize(unsigned short rows, unsigned short cols) {
@@ -123,8 +111,11 @@ void ProgramRun::ExpectTerminalBack() const {
   EXPECT_TRUE(screen_.CursorVisible());
 }
 
-void ExpectWritten(const std::filesystem::path& dir, const testsupport::Record& record) {
-  EXPECT_TRUE(testsupport::HoldsTdtOf(dir / "drucker.tdt", record));
+void ProgramRun::ExpectKeysWrite(std::string_view keys, const testsupport::Record& record) {
+  Keys(keys);
+  EXPECT_EQ(End(), testsupport::ExitStatus::Exited(0));
+  EXPECT_TRUE(testsupport::HoldsTdtOf(dir_ / "drucker.tdt", record));
+  ExpectTerminalBack();
 }
 
 }  // namespace e2e

@@ -10,6 +10,7 @@
 
 #include "console/types.h"
 #include "support/drucker_fixture.h"
+#include "support/list_screen.h"
 #include "support/pty_runner.h"
 #include "support/vterm_screen.h"
 
@@ -37,17 +38,6 @@ std::string Times(int n, std::string_view k);
 // Generous: each wait ends as soon as its condition holds.
 inline constexpr auto kDeadline = 10s;
 
-// The list box on the screen, 0-based: lines 1..16 are rows 4..19, text from column 21.
-inline constexpr int kFirstRow = 4;
-inline constexpr int kLines = 16;
-inline constexpr int kTextCol = 21;
-inline constexpr int kTextWidth = 27;
-inline constexpr Byte kNormal = 0x70;
-inline constexpr Byte kHighlight = 0x2F;
-
-// The instruction lines at rows 1 to 3.
-extern const std::string_view kInstructions[3];
-
 // The options for running the binary in `dir` (TERM=xterm-256color, LANG=C.UTF-8, 80x25).
 testsupport::PtyOptions Options(const std::filesystem::path& dir);
 
@@ -55,6 +45,8 @@ class ProgramRun {
  public:
   explicit ProgramRun(const testsupport::PtyOptions& options);
   explicit ProgramRun(const std::filesystem::path& dir) : ProgramRun(Options(dir)) {}
+  // Writes `records` as drucker.dat in `dir` first.
+  ProgramRun(const std::filesystem::path& dir, const std::vector<testsupport::Record>& records);
 
   testsupport::VtermScreen& Screen() { return screen_; }
   const testsupport::VtermScreen& Screen() const { return screen_; }
@@ -63,7 +55,7 @@ class ProgramRun {
   testsupport::PtyRunner& Pty() { return pty_; }
 
   // The glyphs of n cells from (row, col), as UTF-8.
-  std::string Text(int row, int col, int n) const;
+  std::string Text(int row, int col, int n) const { return screen_.TextUtf8(row, col, n); }
   Byte Attr(int row, int col) const { return testsupport::PcAttr(screen_.At(row, col)); }
 
   // Line `line` (1..16) of the list shows `text` (UTF-8), followed by blanks to the end of the
@@ -85,14 +77,23 @@ class ProgramRun {
   testsupport::ExitStatus End();
   // After any end: the terminal's settings as before the run, and the cursor visible.
   void ExpectTerminalBack() const;
+  // Sends `keys`, the last of them Enter, and expects a normal end that left the TDT text of
+  // `record` in drucker.tdt and the terminal put back.
+  void ExpectKeysWrite(std::string_view keys, const testsupport::Record& record);
 
  private:
+  std::filesystem::path dir_;
   testsupport::VtermScreen screen_;
   testsupport::PtyRunner pty_;
 };
 
-// drucker.tdt in `dir` holds the TDT text of `record`.
-void ExpectWritten(const std::filesystem::path& dir, const testsupport::Record& record);
+// The harness's vocabulary, for every end-to-end test.
+using testsupport::Collection;
 using testsupport::Entries;
+using testsupport::ExitStatus;
+using testsupport::Numbered;
+using testsupport::Record;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 }  // namespace e2e

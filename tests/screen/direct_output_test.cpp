@@ -11,15 +11,16 @@
 #include "console/page.h"
 #include "screen/rect_save.h"
 #include "screen/screen_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
 using screen_test::At;
-using screen_test::CaseName;
 using screen_test::Headless;
-using screen_test::PrintTo;
 using screen_test::Segment;
 using screen_test::Snapshot;
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 struct Window {
   Byte x1, y1, x2, y2;
@@ -74,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 struct ModeCase {
+  const char* name;
   Byte mode;
   Word segment;
 };
@@ -95,13 +97,11 @@ TEST_P(SegmentByMode, EveryCellGoesToTheModesSegment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SegmentByMode,
-                         testing::Values(ModeCase{7, console::kMonoSegment},
-                                         ModeCase{3, console::kColourSegment},
-                                         ModeCase{2, console::kColourSegment},
-                                         ModeCase{0, console::kColourSegment}),
-                         [](const testing::TestParamInfo<ModeCase>& row) {
-                           return "Mode" + std::to_string(row.param.mode);
-                         });
+                         testing::Values(ModeCase{"Mode7", 7, console::kMonoSegment},
+                                         ModeCase{"Mode3", 3, console::kColourSegment},
+                                         ModeCase{"Mode2", 2, console::kColourSegment},
+                                         ModeCase{"Mode0", 0, console::kColourSegment}),
+                         CaseName());
 
 TEST_F(Headless, StartUpRecordsTheModeWithHighByteZeroAndLeavesSegMonAlone) {
   screen::ScrMode = 0x1234;
@@ -208,6 +208,7 @@ TEST_F(Headless, NoOutputOperationMovesTheCursor) {
 }
 
 struct Shape {
+  const char* name;
   Byte start, end;
 };
 
@@ -237,7 +238,9 @@ TEST_P(CursorShape, AusHidesAndEinShowsLines6To7WhateverCameBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Before, CursorShape,
-                         testing::Values(Shape{6, 7}, Shape{0, 13}, Shape{0x32, 0x32},
-                                         Shape{0x20, 0}));
+                         testing::Values(Shape{"Lines6To7", 6, 7}, Shape{"Lines0To13", 0, 13},
+                                         Shape{"HiddenAsAusLeavesIt", 0x32, 0x32},
+                                         Shape{"HiddenByBit5", 0x20, 0}),
+                         CaseName());
 
 }  // namespace

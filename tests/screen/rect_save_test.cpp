@@ -3,23 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "screen/direct_output.h"
 #include "screen/screen_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
 using screen_test::At;
-using screen_test::CaseName;
 using screen_test::FillPattern;
 using screen_test::Headless;
-using screen_test::PrintTo;
 using screen_test::SameSegment;
 using screen_test::Segment;
 using screen_test::Snapshot;
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 constexpr Word kColour = console::kColourSegment;
 constexpr Word kMono = console::kMonoSegment;

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <ostream>
-#include <string>
 
 #include "console/console.h"
 #include "console/session.h"
@@ -51,24 +49,6 @@ inline testing::AssertionResult SameSegment(const Segment& expected, const Segme
     }
   }
   return testing::AssertionSuccess();
-}
-
-// Names a parameterised case after the `name` field of its row.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
-
-// Shows a row by its name in test listings instead of as raw bytes (bring it in with a
-// using-declaration next to the rows).
-template <class Row>
-requires requires(const Row& row) {
-  row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.name;
 }
 
 // Console in the start-up state of a colour screen, ScrMode recorded.

@@ -1,4 +1,4 @@
-// Runs part of the program in a forked child, for code that ends the process (the stop).
+// fork with standard output on a pipe, read under a deadline; a child past it is killed.
 #include "support/child_process.h"
 
 #include <fcntl.h>

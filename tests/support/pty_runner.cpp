@@ -1,4 +1,5 @@
-// Runs a program in a pseudo-terminal (or with no terminal at all) and lets a test drive it.
+// openpty, fork and execve with argv and environment built before the fork; the child's end
+// is watched through a pidfd, its output read under deadlines.
 #include "support/pty_runner.h"
 
 #include <fcntl.h>

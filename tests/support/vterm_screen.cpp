@@ -1,4 +1,5 @@
-// A libvterm terminal that tests feed with output bytes and read back cell by cell.
+// libvterm's screen layer with callbacks for the cursor's visibility and shape; cells read
+// back through vterm_screen_get_cell, colours as palette indices.
 #include "support/vterm_screen.h"
 
 #include <vterm.h>
@@ -103,9 +104,9 @@ VtermScreen::CellInfo VtermScreen::At(int row, int col) const {
   return info;
 }
 
-std::string VtermScreen::RowUtf8(int row) const {
+std::string VtermScreen::TextUtf8(int row, int first, int n) const {
   std::string out;
-  for (int col = 0; col < Cols(); ++col) {
+  for (int col = first; col < first + n; ++col) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
     if (cell.chars[0] == static_cast<std::uint32_t>(-1)) continue;  // right half of a wide glyph

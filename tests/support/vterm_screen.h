@@ -37,8 +37,11 @@ class VtermScreen {
   };
   // 0-based row and column.
   CellInfo At(int row, int col) const;
+  // The glyphs of n cells from (row, col) as UTF-8, blanks kept; the right half of a wide
+  // glyph adds nothing.
+  std::string TextUtf8(int row, int col, int n) const;
   // The row's glyphs as UTF-8, blanks kept (the row is always Cols() glyphs wide).
-  std::string RowUtf8(int row) const;
+  std::string RowUtf8(int row) const { return TextUtf8(row, 0, Cols()); }
 
   // 0-based cursor position.
   int CursorRow() const;

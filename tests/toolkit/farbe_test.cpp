@@ -8,22 +8,17 @@
 
 #include "console/console.h"
 #include "headless.h"
+#include "support/case_name.h"
 
 namespace toolkit_test {
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
 using toolkit::TFarbe;
 
-// The chain bottom first; also checks that Letzter is its last entry.
 std::vector<Word> Entries(const TFarbe& farbe) {
-  std::vector<Word> attrs;
-  const toolkit::TFDat* last = nullptr;
-  for (const toolkit::TFDat* e = farbe.Liste.get(); e != nullptr; e = e->next.get()) {
-    attrs.push_back(e->Attr);
-    last = e;
-  }
-  EXPECT_EQ(farbe.Letzter, last);
-  return attrs;
+  return ChainEntries(farbe, [](const toolkit::TFDat& e) { return e.Attr; });
 }
 
 enum class Op { Init, New, Close, Poke };  // Poke: some other part sets TextAttr
@@ -127,9 +122,7 @@ TEST_P(FarbeTest, EntriesAndAttributeAfterEachStep) {
   const Case& c = GetParam();
   console::TextAttr = c.start_attr;
   auto farbe = std::make_unique<TFarbe>(c.text, c.back);
-  int n = 0;
-  for (const Step& s : c.steps) {
-    SCOPED_TRACE(testing::Message() << "step " << n++);
+  ForEachStep(c.steps, [&](const Step& s) {
     switch (s.op) {
       case Op::Init:
         break;
@@ -145,7 +138,7 @@ TEST_P(FarbeTest, EntriesAndAttributeAfterEachStep) {
     }
     EXPECT_EQ(Entries(*farbe), s.entries);
     EXPECT_EQ(console::TextAttr, s.attr);
-  }
+  });
   farbe.reset();
   EXPECT_EQ(console::TextAttr, c.attr_after_done);
 }

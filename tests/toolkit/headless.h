@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/page.h"
@@ -19,14 +20,6 @@ class Headless : public ::testing::Test {
   void SetUp() override {
     console::StartHeadless();
     screen::Start();
-  }
-};
-
-// Names a parameterised case after the `name` field of its row.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
   }
 };
 
@@ -47,6 +40,31 @@ struct Pos {
     return os << "(" << p.x << "," << p.y << ")";
   }
 };
+
+// The entries of a toolkit stack's chain bottom first, each as `read` gives it; also checks
+// that Letzter is the last entry.
+template <class Stack, class Read>
+auto ChainEntries(const Stack& stack, Read read) {
+  using Entry = typename decltype(stack.Liste)::element_type;
+  std::vector<decltype(read(std::declval<const Entry&>()))> entries;
+  const Entry* last = nullptr;
+  for (const Entry* e = stack.Liste.get(); e != nullptr; e = e->next.get()) {
+    entries.push_back(read(*e));
+    last = e;
+  }
+  EXPECT_EQ(stack.Letzter, last);
+  return entries;
+}
+
+// Runs `step` on each row of `steps`, every failure in it marked with the row's index.
+template <class Step, class Fn>
+void ForEachStep(const std::vector<Step>& steps, Fn step) {
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << n++);
+    step(s);
+  }
+}
 
 inline Rect CurrentWindow() {
   return {(console::WindMin & 0xFF) + 1, (console::WindMin >> 8) + 1, (console::WindMax & 0xFF) + 1,

@@ -10,10 +10,14 @@
 #include "console/console.h"
 #include "headless.h"
 #include "screen/direct_output.h"
+#include "support/case_name.h"
 #include "toolkit/window_stack.h"
 
 namespace toolkit_test {
 namespace {
+
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 constexpr Rect kBox{20, 5, 50, 20};  // 16 lines, a text area of 27 columns
 constexpr int kHoehe = 16;

@@ -10,10 +10,14 @@
 #include "console/console.h"
 #include "headless.h"
 #include "screen/direct_output.h"
+#include "support/case_name.h"
 #include "toolkit/window_stack.h"
 
 namespace toolkit_test {
 namespace {
+
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 // A view whose fields the test can read.
 class Probe : public toolkit::TView {

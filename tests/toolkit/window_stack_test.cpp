@@ -9,22 +9,17 @@
 
 #include "console/console.h"
 #include "headless.h"
+#include "support/case_name.h"
 
 namespace toolkit_test {
 namespace {
 
+using testsupport::CaseName;
+using testsupport::PrintTo;
 using toolkit::TWindow;
 
-// The chain bottom first; also checks that Letzter is its last entry.
 std::vector<Rect> Entries(const TWindow& stack) {
-  std::vector<Rect> rects;
-  const toolkit::TWDat* last = nullptr;
-  for (const toolkit::TWDat* e = stack.Liste.get(); e != nullptr; e = e->next.get()) {
-    rects.push_back({e->x1, e->y1, e->x2, e->y2});
-    last = e;
-  }
-  EXPECT_EQ(stack.Letzter, last);
-  return rects;
+  return ChainEntries(stack, [](const toolkit::TWDat& e) { return Rect{e.x1, e.y1, e.x2, e.y2}; });
 }
 
 void SetWindow(const Rect& r) {
@@ -140,9 +135,7 @@ TEST_P(WindowStackTest, EntriesWindowAndCursorAfterEachStep) {
   SetWindow(c.start_window);
   Goto({5, 5});  // away from the top-left cell the stack is expected to move it to
   auto stack = std::make_unique<TWindow>(c.init.x1, c.init.y1, c.init.x2, c.init.y2);
-  int n = 0;
-  for (const Step& s : c.steps) {
-    SCOPED_TRACE(testing::Message() << "step " << n++);
+  ForEachStep(c.steps, [&](const Step& s) {
     switch (s.op) {
       case Op::Init:
         break;
@@ -163,7 +156,7 @@ TEST_P(WindowStackTest, EntriesWindowAndCursorAfterEachStep) {
     EXPECT_EQ(Entries(*stack), s.entries);
     EXPECT_EQ(CurrentWindow(), s.window);
     EXPECT_EQ(CursorAt(), s.cursor);
-  }
+  });
   const Byte attr = console::TextAttr;
   stack.reset();
   EXPECT_EQ(CurrentWindow(), c.window_after_done);
