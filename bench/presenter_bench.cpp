@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "console/presenter.h"
 #include "console/term_caps.h"
 #include "frame_bound.h"
+#include "google_bench.h"
 #include "list_pages.h"
 #include "ncurses_replay.h"
 #include "report.h"
@@ -80,22 +79,6 @@ void NcursesFrames(benchmark::State& state, const Case& c) {
 }
 
 // Keeps every run's time per iteration and hands the runs on to the usual console output.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        ns_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ns(const std::string& name) const { return ns_.at(name); }
-
- private:
-  std::map<std::string, double> ns_;
-};
-
 struct Bytes {
   std::size_t ours = 0;
   std::size_t ncurses = 0;
@@ -135,12 +118,7 @@ int Main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ours/" + c.name).c_str(), OursFrames, c);
     benchmark::RegisterBenchmark(("ncurses/" + c.name).c_str(), NcursesFrames, c);
   }
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
-  collector.SetOutputStream(&std::cerr);
-  collector.SetErrorStream(&std::cerr);
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  const auto times = RunBenchmarks(&argc, argv);
 
   int status = 0;
   for (const Case& c : cases) {
@@ -160,8 +138,8 @@ int Main(int argc, char** argv) {
            static_cast<double>(b.ncurses), static_cast<double>(b.bound), target, met});
   }
   for (const Case& c : cases) {
-    Print({"presenter: " + c.name + ", ns per frame", collector.Ns("ours/" + c.name),
-           collector.Ns("ncurses/" + c.name), std::nullopt, "", std::nullopt});
+    Print({"presenter: " + c.name + ", ns per frame", times.at("ours/" + c.name).real,
+           times.at("ncurses/" + c.name).real, std::nullopt, "", std::nullopt});
   }
   return status;
 }
