@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,7 @@ class Probe {
       : screen_(options.rows, options.cols), runner_(Complete(std::move(options), mode), Feed()) {}
 
   testsupport::PtyRunner& Pty() { return runner_; }
+  const std::filesystem::path& Dir() const { return dir_.path(); }
   testsupport::VtermScreen& Screen() { return screen_; }
 
   bool RowStartsWith(int row, std::string_view text) const {
@@ -117,18 +119,24 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
   struct Case {
     const char* name;
     const char* mode;
-    std::function<void(testsupport::PtyRunner&)> act;
+    std::function<void(Probe&)> act;
     ExitStatus status;
     Restore restore;
     const char* row4;  // what row 4 shows at the end
   };
   const auto send = [](std::string_view bytes) {
-    return [bytes](testsupport::PtyRunner& pty) { ASSERT_TRUE(pty.Send(bytes)); };
+    return [bytes](Probe& probe) { ASSERT_TRUE(probe.Pty().Send(bytes)); };
   };
-  const auto signal = [](int sig) {
-    return [sig](testsupport::PtyRunner& pty) { pty.Signal(sig); };
+  const auto signal = [](int sig) { return [sig](Probe& probe) { probe.Pty().Signal(sig); }; };
+  const auto nothing = [](Probe&) {};
+  // The end is asked for while the program is not waiting on the console; it is honoured
+  // once the program ends its work and puts the terminal back.
+  const auto signal_while_busy = [](Probe& probe) {
+    const auto marker = probe.Dir() / "busy";
+    ASSERT_TRUE(probe.WaitFor([&] { return std::filesystem::exists(marker); }));
+    probe.Pty().Signal(SIGTERM);
+    std::filesystem::remove(marker);
   };
-  const auto nothing = [](testsupport::PtyRunner&) {};
   constexpr auto kOrderly = Restore::kOrderly;
   const Case cases[] = {
       {"normal end", "end", nothing, ExitStatus::Exited(0), kOrderly, ""},
@@ -141,6 +149,8 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
        kOrderly, ""},
       {"SIGTERM in a delay", "delay", signal(SIGTERM), ExitStatus::Signalled(SIGTERM), kOrderly,
        ""},
+      {"SIGTERM while busy", "busy", signal_while_busy, ExitStatus::Signalled(SIGTERM), kOrderly,
+       ""},
       {"SIGQUIT", "keys", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT), kOrderly, ""},
       {"SIGHUP", "keys", signal(SIGHUP), ExitStatus::Signalled(SIGHUP), Restore::kNothingWritten,
        ""},
@@ -152,7 +162,7 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
     SCOPED_TRACE(c.name);
     Probe probe(c.mode);
     ASSERT_TRUE(probe.WaitForPage()) << probe.Pty().Output();
-    c.act(probe.Pty());
+    c.act(probe);
     EXPECT_EQ(probe.Pty().Wait(kDeadline), c.status);
     EXPECT_TRUE(probe.Settled()) << probe.Settings();
     EXPECT_EQ(probe.Screen().CursorVisible(), c.restore != Restore::kNothingWritten);

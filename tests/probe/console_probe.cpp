@@ -1,9 +1,11 @@
 // A tiny program on the real terminal backend for the terminal tests: draws a known page,
 // echoes the keys it reads and ends the way its argument asks.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,9 @@ void Put(int x, int y, std::string_view text, Byte attr) {
 }  // namespace
 
 // Modes: end (exit 0), error (the I/O failure stop with 5), abort (SIGABRT once shown),
-// delay (waits a minute in Delay), keys (shows every key code on row 5 until 'q').
+// delay (waits a minute in Delay), busy (shown, then busy without waiting on the console while
+// the file "busy" it made exists, then an orderly end), keys (shows every key code on row 5
+// until 'q').
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "end";
   // SIGQUIT and SIGABRT end the probe on purpose: no core files in the test's directory.
@@ -62,6 +66,13 @@ int main(int argc, char** argv) {
   if (mode == "abort") {
     console::Delay(0);
     std::abort();
+  }
+  if (mode == "busy") {
+    console::Delay(0);
+    std::FILE* marker = std::fopen("busy", "w");
+    if (marker != nullptr) std::fclose(marker);
+    while (std::filesystem::exists("busy")) ::usleep(1000);
+    console::Halt(0);
   }
   if (mode == "delay") {
     console::Delay(60000);
