@@ -30,8 +30,10 @@ namespace {
 constexpr int kCols = Page::kColumns;
 constexpr int kRows = Page::kRows;
 constexpr int kCells = kCols * kRows;
-// More changed cells than this, or a repaint of everything, is worth synchronized output.
-constexpr int kLargeFrame = kCells / 3;
+// A frame of more bytes than this (a page change, a repaint) is wrapped in synchronized output,
+// so the terminal never shows it half drawn; smaller ones (a highlight move, a one-line scroll)
+// arrive whole anyway, and the 16 bytes would cost them a fifth or more.
+constexpr std::size_t kLargeFrameBytes = 256;
 // The most scroll candidates tried per frame, the ones that put most rows right.
 constexpr int kMaxCandidates = 4;
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
@@ -766,7 +768,6 @@ void Presenter::Frame(const Page& page, std::string& out) {
   // changed cells are translated and compared with what the terminal shows.
   Before plain;
   int wrong_rows = 0;
-  int changed = 0;
   for (int y = 0; y < kRows; ++y) {
     const auto i = static_cast<std::size_t>(y);
     plain.rows[i] = &shown_[i];
@@ -774,12 +775,10 @@ void Presenter::Frame(const Page& page, std::string& out) {
                     kColumns * sizeof(Cell)) == 0) {
       continue;
     }
-    const int differ = TakeRow(page, y, plain.changed[i]);
-    changed += differ;
-    wrong_rows += differ != 0 ? 1 : 0;
+    wrong_rows += TakeRow(page, y, plain.changed[i]) != 0 ? 1 : 0;
   }
-  const bool large = !known_ || changed > kLargeFrame;
-  if (large) out += seq::kSyncBegin;
+  const std::size_t start = out.size();
+  const bool repaint = !known_;
 
   {
     Painter first(*this, term_, plain, out, kNoLimit);
@@ -846,7 +845,10 @@ void Presenter::Frame(const Page& page, std::string& out) {
     shown_hash_[y] = want_hash_[y];
   }
   if (term_.shape_set) shape_changed_ = true;
-  if (large) out += seq::kSyncEnd;
+  if (repaint || out.size() - start > kLargeFrameBytes) {
+    out.insert(start, seq::kSyncBegin);
+    out += seq::kSyncEnd;
+  }
 }
 
 std::string Presenter::RestoreSequence() const {

@@ -355,9 +355,10 @@ TEST(PresenterBytes, FrameToFrame) {
       // A cell diff rewrites sixteen names (well over 400 bytes); a scroll leaves two lines.
       {"list scrolls one line", kXterm, List(0, 15), List(1, 15), nullptr, 110},
       {"list scrolls back one line", kXterm, List(1, 0), List(0, 0), nullptr, 110},
-      // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours.
+      // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours,
+      // and the 16 bytes of synchronized output around a frame this large.
       {"page of the list changes", kXterm, List(0, 15), List(16, 15), nullptr,
-       16 * (6 + 20) + 3 * 8},
+       16 * (6 + 20) + 3 * 8 + 16},
   };
   for (const Economy& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,7 +391,13 @@ TEST(PresenterBytes, LargeFramesAreSynchronized) {
   presenter.Frame(List(0, 1), out);
   EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos) << "a small frame is sent as it is";
 
-  // More than a third of the cells.
+  // A page change of the list.
+  out.clear();
+  presenter.Frame(List(16, 15), out);
+  EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u) << out;
+  EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
+
+  // A frame that changes every cell.
   Page full = List(0, 1);
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kCols; ++x) full.at(x, y) = {'#', 0x1E};
