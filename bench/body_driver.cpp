@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/session.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
 #include "converter/program.h"
 #include "list_pages.h"
 #include "screen/direct_output.h"

@@ -3,20 +3,21 @@
 #include <string>
 #include <utility>
 
-#include "console/session.h"
-#include "console/terminal.h"
+#include "console/lifetime.h"
 #include "converter/program.h"
 #include "screen/direct_output.h"
+#include "terminal/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 int main() {
+  // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
-  auto terminal = console::OpenTerminal(error);
-  if (!terminal) {
+  auto display = terminal::OpenTerminal(error);
+  if (!display) {
     std::fprintf(stderr, "dat2tdt: %s\n", error.c_str());
     return 1;
   }
-  console::Start(std::move(terminal));
+  console::Start(std::move(display));
   screen::Start();
   toolkit::Start();
   const int status = converter::Programm();

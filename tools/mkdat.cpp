@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
 #include "converter/drucker.h"
+#include "terminal/glyphs_cp437.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ std::string ToCp437(std::string_view utf8) {
       if ((next & 0xC0) != 0x80) Die("not UTF-8 text");
       cp = cp << 6 | (next & 0x3F);
     }
-    const Byte b = console::UnicodeToCp437(cp);
+    const Byte b = terminal::UnicodeToCp437(cp);
     if (b == '?' && cp != U'?') Die("a character that code page 437 does not have");
     out += static_cast<char>(b);
     i += length;

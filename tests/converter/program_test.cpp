@@ -10,7 +10,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
 #include "converter/printer_list.h"
 #include "converter/table.h"
 #include "screen/direct_output.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "headless.h"
 #include "screen/direct_output.h"
 #include "support/case_name.h"

@@ -1,7 +1,7 @@
 // What the terminal can do, read from the terminfo database.
 #pragma once
 
-namespace console {
+namespace terminal {
 
 struct TermCaps {
   int colors = 16;            // 8: bright foregrounds as bold + 30-37
@@ -16,4 +16,4 @@ struct TermCaps {
 // glyph encoding given by the locale.
 TermCaps CapsFromTerminfo(const char* term, bool utf8);
 
-}  // namespace console
+}  // namespace terminal

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 // How long a lone Escape waits for the rest of a sequence before it counts as the Escape key.
 inline constexpr std::int64_t kEscapeTimeoutMs = 50;
@@ -47,4 +47,4 @@ class KeyDecoder {
   bool skipping_ = false;
 };
 
-}  // namespace console
+}  // namespace terminal

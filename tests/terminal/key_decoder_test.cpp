@@ -1,6 +1,6 @@
 // The key decoder against the byte sequences real terminals send, split reads, the Escape
 // timeout, UTF-8 and garbage.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using console::kEscapeTimeoutMs;
-using console::KeyDecoder;
+using terminal::kEscapeTimeoutMs;
+using terminal::KeyDecoder;
 using namespace std::literals;
 
 // An extended key as ReadKey delivers it: 0, then the scan code.

@@ -1,11 +1,11 @@
 // Terminal capabilities from the terminfo database, and the plain terminal without an entry.
-#include "console/term_caps.h"
+#include "terminal/term_caps.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <term.h>
 
-namespace console {
+namespace terminal {
 namespace {
 
 TEST(TermCaps, FromTheTerminfoEntry) {
@@ -54,4 +54,4 @@ TEST(TermCaps, LeavesTheCurrentTerminalAlone) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

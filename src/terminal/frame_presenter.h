@@ -6,14 +6,17 @@
 #include <string>
 
 #include "console/page.h"
-#include "console/term_caps.h"
+#include "terminal/term_caps.h"
 
-namespace console {
+namespace terminal {
 
-class Presenter {
+using console::Cell;
+using console::Page;
+
+class FramePresenter {
  public:
   // monochrome: attributes drawn the mode 7 way (underline, reverse, bold, invisible).
-  Presenter(TermCaps caps, bool monochrome);
+  FramePresenter(TermCaps caps, bool monochrome);
 
   // Forgets what the terminal shows (after a resize, a suspend, a notice): the next frame is a
   // full repaint.
@@ -106,4 +109,4 @@ class Presenter {
   std::array<std::string, 2> trials_;
 };
 
-}  // namespace console
+}  // namespace terminal

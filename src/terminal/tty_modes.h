@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 // The signals the wait loop acts on, as bits of TtyMode::TakeSignals().
 enum TtySignal : unsigned {
@@ -63,4 +63,4 @@ class TtyMode {
 // caught); for SIGTERM, SIGHUP, SIGQUIT after the terminal has been put back.
 [[noreturn]] void EndBySignal(int sig);
 
-}  // namespace console
+}  // namespace terminal

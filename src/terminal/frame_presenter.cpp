@@ -9,7 +9,7 @@
 // translated, row hashes find the rows that moved, and painting visits only rows that differ
 // from what the terminal shows. A trial never copies the cells: it reads the shown rows through
 // a table of where each row came from, and it stops as soon as it cannot win.
-#include "console/presenter.h"
+#include "terminal/frame_presenter.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,10 +20,10 @@
 #include <limits>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/sequences.h"
+#include "terminal/glyphs_cp437.h"
+#include "terminal/sequences.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -81,7 +81,7 @@ class SgrParams {
 
 // ---- Painting: the bytes of one way of painting a frame ----
 
-class Presenter::Painter {
+class FramePresenter::Painter {
  public:
   // A block of rows moved by `shift` lines (> 0: up) inside the region top..bottom.
   struct Scroll {
@@ -146,7 +146,8 @@ class Presenter::Painter {
   }
 
   // Appends to `out`; once `limit` bytes are written, a painting gives up (Over()).
-  Painter(const Presenter& p, Term& term, const Before& before, std::string& out, std::size_t limit)
+  Painter(const FramePresenter& p, Term& term, const Before& before, std::string& out,
+          std::size_t limit)
       : p_(p), t_(term), before_(before), out_(out), start_(out.size()), limit_(limit) {}
 
   std::size_t Bytes() const { return out_.size() - start_; }
@@ -180,7 +181,7 @@ class Presenter::Painter {
   // Rows of want_ that equal shown rows moved by whole lines: for each shift, every run of
   // them that puts a wrong row right is a candidate; the ones that put most rows right are
   // kept. Returns how many were found.
-  static int FindScrolls(const Presenter& p, const Before& plain, Candidates& candidates) {
+  static int FindScrolls(const FramePresenter& p, const Before& plain, Candidates& candidates) {
     const auto wrong = [&](int r) { return !plain.changed[static_cast<std::size_t>(r)].empty(); };
     const auto row_equal = [&](int wr, int sr) {
       const auto w = static_cast<std::size_t>(wr);
@@ -237,7 +238,7 @@ class Presenter::Painter {
   // The shown rows as candidate `sc` of FindScrolls leaves them, and where they still differ
   // from want_. The rows it moves match by the way it was found; the rows it brings in are
   // blank.
-  static Before Scrolled(const Presenter& p, const Before& plain, const Scroll& sc) {
+  static Before Scrolled(const FramePresenter& p, const Before& plain, const Scroll& sc) {
     Before b = plain;
     const int n = std::abs(sc.shift);
     for (int r = sc.top; r <= sc.bottom; ++r) {
@@ -258,7 +259,7 @@ class Presenter::Painter {
 
   // A floor under the bytes of painting over `before`, counted up to `enough`: every changed
   // cell that is not a blank is written, in one byte or more.
-  static std::size_t LeastBytes(const Presenter& p, const Before& before, std::size_t enough) {
+  static std::size_t LeastBytes(const FramePresenter& p, const Before& before, std::size_t enough) {
     std::size_t n = 0;
     for (std::size_t y = 0; y < before.rows.size() && n < enough; ++y) {
       const Span changed = before.changed[y];
@@ -664,7 +665,7 @@ class Presenter::Painter {
     return last + 1;
   }
 
-  const Presenter& p_;
+  const FramePresenter& p_;
   Term& t_;
   const Before& before_;
   std::string& out_;
@@ -673,9 +674,10 @@ class Presenter::Painter {
   int scan_ = 0;  // the cell being painted: the cells before it are as wanted
 };
 
-// ---- Presenter ----
+// ---- the presenter ----
 
-Presenter::Presenter(TermCaps caps, bool monochrome) : caps_(caps), monochrome_(monochrome) {
+FramePresenter::FramePresenter(TermCaps caps, bool monochrome)
+    : caps_(caps), monochrome_(monochrome) {
   static_assert(sizeof(TermCell) == sizeof(std::uint32_t));
   static_assert(sizeof(GlyphBytes) == 4 && offsetof(GlyphBytes, bytes) == 0);
   for (int a = 0; a < 256; ++a) {
@@ -723,11 +725,11 @@ Presenter::Presenter(TermCaps caps, bool monochrome) : caps_(caps), monochrome_(
   for (std::size_t y = 0; y < want_.size(); ++y) want_hash_[y] = Painter::Hash(want_[y]);
 }
 
-std::uint32_t Presenter::Translate(Cell c) const {
+std::uint32_t FramePresenter::Translate(Cell c) const {
   return looks_[c.attr] | (glyphs_[c.ch] & glyph_mask_[c.attr]);
 }
 
-int Presenter::TakeRow(const Page& page, int y, Span& changed) {
+int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
   const auto at = static_cast<std::size_t>(y * kColumns);
   const Cell* now = page.cells.data() + at;
   Cell* last = page_cells_.data() + at;
@@ -757,13 +759,13 @@ int Presenter::TakeRow(const Page& page, int y, Span& changed) {
   return differ;
 }
 
-void Presenter::Invalidate() {
+void FramePresenter::Invalidate() {
   known_ = false;
   term_.cursor_visible = -1;
   term_.shape_set = false;
 }
 
-void Presenter::Frame(const Page& page, std::string& out) {
+void FramePresenter::Frame(const Page& page, std::string& out) {
   // Rows whose bytes are those of the last page show what they showed; in the others the
   // changed cells are translated and compared with what the terminal shows.
   Before plain;
@@ -851,11 +853,11 @@ void Presenter::Frame(const Page& page, std::string& out) {
   }
 }
 
-std::string Presenter::RestoreSequence() const {
+std::string FramePresenter::RestoreSequence() const {
   std::string out(seq::kSgrReset);
   if (shape_changed_) out += seq::kCursorShapeDefault;
   out += seq::kCursorShow;
   return out;
 }
 
-}  // namespace console
+}  // namespace terminal

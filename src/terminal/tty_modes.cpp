@@ -1,6 +1,6 @@
 // Raw mode and its put-back: handlers only record a signal and wake the poll through a pipe;
 // the fatal ones write the prepared restore bytes and termios themselves, then raise again.
-#include "console/tty_mode.h"
+#include "terminal/tty_modes.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -233,4 +233,4 @@ void EndBySignal(int sig) {
   ::_exit(128 + sig);  // only when the default action does not end the process
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -1,4 +1,4 @@
-// The real terminal backend in a pseudo-terminal: raw mode, every way out, signals, resizes, keys.
+// The controlling terminal in a pseudo-terminal: raw mode, every way out, signals, resizes, keys.
 #include <gtest/gtest.h>
 #include <termios.h>
 
@@ -83,7 +83,7 @@ class Probe {
 
  private:
   PtyOptions Complete(PtyOptions options, std::string_view mode) const {
-    options.argv = {CONSOLE_PROBE, std::string(mode)};
+    options.argv = {TERMINAL_PROBE, std::string(mode)};
     options.cwd = dir_.path();
     return options;
   }
@@ -332,7 +332,7 @@ TEST(Terminal, RunsOnTheControllingTerminalWhateverStandardInputAndOutputAre) {
 
 TEST(Terminal, WithoutAControllingTerminalSaysSoAndFails) {
   PtyOptions options;
-  options.argv = {CONSOLE_PROBE, "end"};
+  options.argv = {TERMINAL_PROBE, "end"};
   testsupport::TempDir dir;
   options.cwd = dir.path();
   const testsupport::DetachedRun run = testsupport::RunWithoutTerminal(options, kDeadline);

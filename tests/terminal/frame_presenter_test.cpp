@@ -1,6 +1,6 @@
 // The frame presenter on a real terminal emulator: exact pictures, colours and cursor, and few
 // bytes.
-#include "console/presenter.h"
+#include "terminal/frame_presenter.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "console/cp437.h"
 #include "support/case_name.h"
 #include "support/vterm_screen.h"
+#include "terminal/glyphs_cp437.h"
 
-namespace console {
+namespace terminal {
 namespace {
 
 using testsupport::CaseName;
@@ -201,7 +201,7 @@ class PresenterModes : public testing::TestWithParam<Mode> {};
 
 TEST_P(PresenterModes, RandomFramesReproduceThePage) {
   const Mode m = GetParam();
-  Presenter presenter(m.caps, m.mono);
+  FramePresenter presenter(m.caps, m.mono);
   VtermScreen vt(kRows + 3, kCols + 7);
   Pictures pictures(20240611);
   Page page = pictures.Fresh();
@@ -219,7 +219,7 @@ TEST_P(PresenterModes, RandomFramesReproduceThePage) {
 // Every character byte in every attribute, 2000 of the 65536 pairs per frame.
 TEST_P(PresenterModes, EveryGlyphInEveryAttribute) {
   const Mode m = GetParam();
-  Presenter presenter(m.caps, m.mono);
+  FramePresenter presenter(m.caps, m.mono);
   VtermScreen vt;
   Page page;
   std::string out;
@@ -362,7 +362,7 @@ TEST(PresenterBytes, FrameToFrame) {
   };
   for (const Economy& c : cases) {
     SCOPED_TRACE(c.name);
-    Presenter presenter(c.caps, false);
+    FramePresenter presenter(c.caps, false);
     VtermScreen vt;
     std::string out;
     presenter.Frame(c.from, out);
@@ -380,7 +380,7 @@ TEST(PresenterBytes, FrameToFrame) {
 }
 
 TEST(PresenterBytes, LargeFramesAreSynchronized) {
-  Presenter presenter(kXterm, false);
+  FramePresenter presenter(kXterm, false);
   std::string out;
   presenter.Frame(List(0, 0), out);
   // The first frame repaints everything from a cleared screen in the default colours.
@@ -429,7 +429,7 @@ TEST(PresenterBytes, RestoreSequence) {
     SCOPED_TRACE(c.name);
     TermCaps caps = kXterm;
     caps.cursor_shape = c.shape_cap;
-    Presenter presenter(caps, false);
+    FramePresenter presenter(caps, false);
     std::string out;
     presenter.Frame(c.cursor_shown ? WithCursor(Blank(), 3, 3) : Blank(), out);
     // Forgetting the terminal does not forget that its shape was changed.
@@ -440,7 +440,7 @@ TEST(PresenterBytes, RestoreSequence) {
 
 // After Invalidate (a suspend, a notice) the shape is sent again, as the shell may have changed it.
 TEST(PresenterBytes, CursorShapeAgainAfterInvalidate) {
-  Presenter presenter(kXterm, false);
+  FramePresenter presenter(kXterm, false);
   std::string out;
   presenter.Frame(WithCursor(Blank(), 3, 3), out);
   out.clear();
@@ -524,4 +524,4 @@ TEST(Libvterm, RowsAndColours) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

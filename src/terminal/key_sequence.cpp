@@ -1,18 +1,20 @@
-// Terminal input bytes to PC key codes: the sequences of xterm, the Linux console, rxvt,
-// screen and tmux, UTF-8, and the Escape timeout.
-#include "console/key_decoder.h"
+// One key at the front of terminal input: the sequences of xterm, the Linux console, rxvt,
+// screen and tmux, UTF-8, and Alt combinations.
+#include "terminal/key_sequence.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/types.h"
+#include "console/keys.h"
+#include "terminal/glyphs_cp437.h"
 
-namespace console {
+namespace terminal {
 namespace {
 
-constexpr Byte kEsc = 0x1B;
+namespace key = console::key;
+
+constexpr Byte kEsc = key::kEscape;
 
 // Modifier bits as the xterm parameter counts them (parameter = 1 + bits).
 constexpr Byte kShift = 1;
@@ -54,54 +56,45 @@ struct Codes {
 // The PC scan codes of each named key, plain and with one modifier. Shift with a cursor or
 // page key is the plain key, as on the PC.
 constexpr std::array<Codes, kNamedCount> kCodes = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {77, 77, 116, 157},    // Right
-    {75, 75, 115, 155},    // Left
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {15, 15, 15, 15},      // Shift-Tab: the PC has no other variant worth a code
+    {key::kUp, key::kUp, key::kCtrlUp, key::kAltUp},
+    {key::kDown, key::kDown, key::kCtrlDown, key::kAltDown},
+    {key::kRight, key::kRight, key::kCtrlRight, key::kAltRight},
+    {key::kLeft, key::kLeft, key::kCtrlLeft, key::kAltLeft},
+    {key::kHome, key::kHome, key::kCtrlHome, key::kAltHome},
+    {key::kEnd, key::kEnd, key::kCtrlEnd, key::kAltEnd},
+    {key::kIns, key::kIns, key::kCtrlIns, key::kAltIns},
+    {key::kDel, key::kDel, key::kCtrlDel, key::kAltDel},
+    {key::kPgUp, key::kPgUp, key::kCtrlPgUp, key::kAltPgUp},
+    {key::kPgDn, key::kPgDn, key::kCtrlPgDn, key::kAltPgDn},
+    {key::F(1), key::ShiftF(1), key::CtrlF(1), key::AltF(1)},
+    {key::F(2), key::ShiftF(2), key::CtrlF(2), key::AltF(2)},
+    {key::F(3), key::ShiftF(3), key::CtrlF(3), key::AltF(3)},
+    {key::F(4), key::ShiftF(4), key::CtrlF(4), key::AltF(4)},
+    {key::F(5), key::ShiftF(5), key::CtrlF(5), key::AltF(5)},
+    {key::F(6), key::ShiftF(6), key::CtrlF(6), key::AltF(6)},
+    {key::F(7), key::ShiftF(7), key::CtrlF(7), key::AltF(7)},
+    {key::F(8), key::ShiftF(8), key::CtrlF(8), key::AltF(8)},
+    {key::F(9), key::ShiftF(9), key::CtrlF(9), key::AltF(9)},
+    {key::F(10), key::ShiftF(10), key::CtrlF(10), key::AltF(10)},
+    {key::kF11, key::kShiftF11, key::kCtrlF11, key::kAltF11},
+    {key::kF12, key::kShiftF12, key::kCtrlF12, key::kAltF12},
+    // Shift-Tab: the PC has no other variant worth a code.
+    {key::kShiftTab, key::kShiftTab, key::kShiftTab, key::kShiftTab},
 }};
 
 // Several modifiers at once: the strongest wins, Ctrl over Alt over Shift.
-Byte ScanCode(Named key, Byte mods) {
-  const Codes& codes = kCodes[static_cast<std::size_t>(key)];
+Byte ScanCode(Named named, Byte mods) {
+  const Codes& codes = kCodes[static_cast<std::size_t>(named)];
   if (mods & kCtrl) return codes.ctrl;
   if (mods & kAlt) return codes.alt;
   if (mods & kShift) return codes.shift;
   return codes.plain;
 }
 
-// Ctrl-Space sends NUL; a lone 0 would pair with the next key, so it becomes the PC's Ctrl-@.
-constexpr Byte kCtrlAtScan = 3;
-
-// Alt scan codes of the letters A..Z.
-constexpr std::array<Byte, 26> kAltLetter = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-// Alt-1..Alt-9 are 120..128, Alt-0 129.
-constexpr Byte kAltOne = 120;
-constexpr Byte kAltZero = 129;
-
 // The number keys of the VT220 editing and function keypad: `CSI n ~`.
 struct NumberKey {
   unsigned number;
-  Named key;
+  Named named;
   Byte mods;  // F13..F20 are what the Linux console and rxvt send for Shift-F3..Shift-F10
 };
 constexpr std::array<NumberKey, 28> kNumberKeys = {{
@@ -120,20 +113,6 @@ constexpr std::array<NumberKey, 28> kNumberKeys = {{
 // What the application keypad sends as SS3 j..y: its characters.
 constexpr std::string_view kKeypad = "*+,-./0123456789";
 
-// One step of decoding at the front of the input.
-enum class Kind : std::uint8_t {
-  kNeedMore,   // the bytes may begin a longer key: wait
-  kSwallow,    // `length` bytes are no key (unknown, broken or a terminal report)
-  kEmit,       // `length` bytes are one key
-  kLoneIntro,  // just `ESC [` or `ESC O` and nothing more is coming
-};
-struct Step {
-  Kind kind;
-  std::size_t length = 0;
-  Byte code = 0;  // the character, or 0 for an extended key
-  Byte scan = 0;  // the scan code of an extended key
-};
-
 constexpr Step NeedMore() {
   return {Kind::kNeedMore};
 }
@@ -146,21 +125,12 @@ constexpr Step Char(Byte c, std::size_t length) {
 constexpr Step Extended(Byte scan, std::size_t length) {
   return {Kind::kEmit, length, 0, scan};
 }
-Step Key(Named key, Byte mods, std::size_t length) {
-  return Extended(ScanCode(key, mods), length);
+Step Key(Named named, Byte mods, std::size_t length) {
+  return Extended(ScanCode(named, mods), length);
 }
 
 Byte At(std::string_view s, std::size_t i) {
   return static_cast<Byte>(s[i]);
-}
-constexpr bool IsFinal(Byte b) {
-  return b >= 0x40 && b <= 0x7E;
-}
-constexpr bool IsParameter(Byte b) {
-  return b >= 0x30 && b <= 0x3F;
-}
-constexpr bool IsIntermediate(Byte b) {
-  return b >= 0x20 && b <= 0x2F;
 }
 constexpr bool IsDigit(Byte b) {
   return b >= '0' && b <= '9';
@@ -265,7 +235,7 @@ Step NumberKeySequence(const Params& p, Byte final, std::size_t length, Byte mod
   if (final == '^') mods |= kCtrl;
   if (final == '@') mods |= kCtrl | kShift;
   for (const NumberKey& k : kNumberKeys) {
-    if (k.number == p.value[0]) return Key(k.key, mods | k.mods, length);
+    if (k.number == p.value[0]) return Key(k.named, mods | k.mods, length);
   }
   return Swallow(length);
 }
@@ -293,7 +263,7 @@ Step Ss3Key(std::string_view params, Byte final, std::size_t length, Byte mods) 
   mods |= *letter_mods;
   if (final >= 'a' && final <= 'd') return Key(kRxvtArrows[final - 'a'], mods | kCtrl, length);
   if (const auto key = LetterKey(final)) return Key(*key, mods, length);
-  if (final == 'M') return Char('\r', length);
+  if (final == 'M') return Char(key::kEnter, length);
   if (final == 'X') return Char('=', length);
   if (final >= 'j' && final <= 'y') return Char(static_cast<Byte>(kKeypad[final - 'j']), length);
   return Swallow(length);
@@ -402,9 +372,9 @@ Step Utf8Char(std::string_view s, bool timed_out) {
 // A key that does not begin with Escape.
 Step PlainKey(std::string_view s, bool timed_out, bool utf8) {
   const Byte b = At(s, 0);
-  if (b == 0) return Extended(kCtrlAtScan, 1);
-  if (b == '\n') return Char('\r', 1);  // some terminals send LF for Enter
-  if (b == 0x7F) return Char('\b', 1);  // Backspace
+  if (b == 0) return Extended(key::kCtrlAt, 1);
+  if (b == '\n') return Char(key::kEnter, 1);  // some terminals send LF for Enter
+  if (b == 0x7F) return Char(key::kBackspace, 1);
   if (b < 0x80) return Char(b, 1);
   if (utf8) return Utf8Char(s, timed_out);
   return Char(TypedGlyph(UnicodeToCp437(b)), 1);
@@ -412,13 +382,16 @@ Step PlainKey(std::string_view s, bool timed_out, bool utf8) {
 
 // Alt with a letter or digit has its PC scan code; Alt with another printable character is
 // that character, since the PC has no code for it; Alt with a control key is no combination.
-std::optional<Step> WithAlt(Step key) {
-  const Byte c = key.code;
-  if (c >= 'a' && c <= 'z') return Extended(kAltLetter[c - 'a'], key.length);
-  if (c >= 'A' && c <= 'Z') return Extended(kAltLetter[c - 'A'], key.length);
-  if (c == '0') return Extended(kAltZero, key.length);
-  if (c >= '1' && c <= '9') return Extended(static_cast<Byte>(kAltOne + (c - '1')), key.length);
-  if (c >= 0x20 && c != 0x7F) return key;
+std::optional<Step> WithAlt(Step step) {
+  const Byte c = step.code;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    return Extended(key::Alt(static_cast<char>(c)), step.length);
+  }
+  if (c == '0') return Extended(key::kAltZero, step.length);
+  if (c >= '1' && c <= '9') {
+    return Extended(static_cast<Byte>(key::kAltOne + (c - '1')), step.length);
+  }
+  if (c >= 0x20 && c != 0x7F) return step;
   return std::nullopt;
 }
 
@@ -440,74 +413,16 @@ Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
     const Step step = Sequence(s, 2, timed_out, kAlt, utf8);
     return step.kind == Kind::kLoneIntro ? escape : step;
   }
-  Step key = PlainKey(s.substr(1), timed_out, utf8);
-  if (key.kind == Kind::kNeedMore) return key;
-  ++key.length;
-  return WithAlt(key).value_or(escape);
+  Step plain = PlainKey(s.substr(1), timed_out, utf8);
+  if (plain.kind == Kind::kNeedMore) return plain;
+  ++plain.length;
+  return WithAlt(plain).value_or(escape);
 }
+
+}  // namespace
 
 Step DecodeFront(std::string_view s, bool timed_out, bool utf8) {
   return At(s, 0) == kEsc ? EscapeKey(s, timed_out, utf8) : PlainKey(s, timed_out, utf8);
 }
 
-}  // namespace
-
-KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
-  // Reserved once, so that decoding never allocates per byte.
-  pending_.reserve(kMaxPendingBytes + 1);
-  ready_.reserve(256);
-}
-
-void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
-  ResolveExpired(now_ms);
-  if (bytes.empty()) return;
-  last_byte_ms_ = now_ms;
-  for (const char c : bytes) {
-    const auto b = static_cast<Byte>(c);
-    if (skipping_) {
-      if (IsParameter(b) || IsIntermediate(b)) continue;
-      skipping_ = false;
-      if (IsFinal(b)) continue;
-    }
-    pending_.push_back(c);
-    Resolve(false);
-    if (pending_.size() > kMaxPendingBytes) {
-      // Only parameters grow a sequence this long: drop it and the rest of it.
-      pending_.clear();
-      skipping_ = true;
-    }
-  }
-}
-
-void KeyDecoder::Drain(std::int64_t now_ms, std::string& out) {
-  ResolveExpired(now_ms);
-  out += ready_;
-  ready_.clear();
-}
-
-std::optional<std::int64_t> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
-  return last_byte_ms_ + kEscapeTimeoutMs;
-}
-
-void KeyDecoder::ResolveExpired(std::int64_t now_ms) {
-  if (now_ms - last_byte_ms_ < kEscapeTimeoutMs) return;
-  skipping_ = false;
-  if (!pending_.empty()) Resolve(true);
-}
-
-void KeyDecoder::Resolve(bool timed_out) {
-  std::size_t front = 0;
-  while (front < pending_.size()) {
-    const Step step = DecodeFront(std::string_view(pending_).substr(front), timed_out, utf8_);
-    if (step.kind == Kind::kNeedMore) break;
-    if (step.kind == Kind::kEmit) {
-      ready_.push_back(static_cast<char>(step.code));
-      if (step.code == 0) ready_.push_back(static_cast<char>(step.scan));
-    }
-    front += step.length;
-  }
-  pending_.erase(0, front);
-}
-
-}  // namespace console
+}  // namespace terminal

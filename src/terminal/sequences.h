@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace console::seq {
+namespace terminal::seq {
 
 // ---- Presenter: colours, cursor, erasing, scrolling, synchronized output ----
 
@@ -82,4 +82,4 @@ inline void AppendScrollRegion(std::string& out, int top, int bottom) {
 // read as new sequences.
 inline constexpr char kCancel = '\x18';
 
-}  // namespace console::seq
+}  // namespace terminal::seq

@@ -1,5 +1,5 @@
-// A tiny program on the real terminal backend for the terminal tests: draws a known page,
-// echoes the keys it reads and ends the way its argument asks.
+// A tiny program on the real terminal for the terminal tests: draws a known page, echoes the
+// keys it reads and ends the way its argument asks.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,8 +11,9 @@
 
 #include "console/console.h"
 #include "console/halt.h"
-#include "console/session.h"
-#include "console/terminal.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
+#include "terminal/controlling_terminal.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_CORE, &no_core);
 
   std::string error;
-  auto backend = console::OpenTerminal(error);
-  if (!backend) {
+  auto display = terminal::OpenTerminal(error);
+  if (!display) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  console::Start(std::move(backend));
+  console::Start(std::move(display));
 
   console::Registers query;
   query.AH = 0x0F;

@@ -1,12 +1,12 @@
 // Code page 437 glyphs: the PC's symbols, UTF-8 a terminal decodes, the ASCII stand-ins, the way
 // back.
-#include "console/cp437.h"
+#include "terminal/glyphs_cp437.h"
 
 #include <gtest/gtest.h>
 
 #include "support/vterm_screen.h"
 
-namespace console {
+namespace terminal {
 namespace {
 
 TEST(Cp437, GlyphsOfTheCodePage) {
@@ -76,4 +76,4 @@ TEST(Cp437, AsciiStandInsArePrintable) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace terminal

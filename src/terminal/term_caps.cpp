@@ -1,12 +1,12 @@
 // Terminal capabilities read from the terminfo database through ncurses' terminfo library.
-#include "console/term_caps.h"
+#include "terminal/term_caps.h"
 
 #include <curses.h>
 #include <term.h>
 
 #include <cstdint>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -60,4 +60,4 @@ TermCaps CapsFromTerminfo(const char* term, bool utf8) {
   return caps;
 }
 
-}  // namespace console
+}  // namespace terminal

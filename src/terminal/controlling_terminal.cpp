@@ -1,34 +1,37 @@
-// The terminal backend: poll on the keys and the wake pipe, recorded signals acted on between
+// The terminal display: poll on the keys and the wake pipe, recorded signals acted on between
 // frames, and a notice in place of the page while the terminal is too small.
-#include "console/terminal.h"
+#include "terminal/controlling_terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include "console/key_decoder.h"
-#include "console/presenter.h"
-#include "console/sequences.h"
-#include "console/session.h"
-#include "console/term_caps.h"
-#include "console/tty_mode.h"
+#include "console/keys.h"
 #include "console/write_all.h"
+#include "terminal/frame_presenter.h"
+#include "terminal/key_decoder.h"
+#include "terminal/locale_charset.h"
+#include "terminal/sequences.h"
+#include "terminal/size_notice.h"
+#include "terminal/term_caps.h"
+#include "terminal/tty_modes.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
+
+using console::Input;
+using console::Page;
 
 constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
 constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
@@ -41,32 +44,6 @@ std::int64_t NowMs() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-bool ContainsUtf8(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const std::string_view rest = name.substr(i);
-    if (::strncasecmp(rest.data(), "utf-8", 5) == 0 || ::strncasecmp(rest.data(), "utf8", 4) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The locale's character set, as setlocale(LC_CTYPE, "") would find it, without changing the
-// program's own locale (its byte handling stays that of the C locale).
-bool LocaleIsUtf8() {
-  if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "", locale_t{})) {
-    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
-    ::freelocale(loc);
-    return utf8;
-  }
-  // The locale is named but not installed here: its name still tells what the terminal speaks.
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value != nullptr && *value != '\0') return ContainsUtf8(value);
-  }
-  return false;
 }
 
 bool NoColorRequested() {
@@ -89,41 +66,25 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
-// "Please make the window at least 80 x 25", with the size it has now, word-wrapped to fit.
-std::string Notice(Size size, bool utf8) {
-  const std::string times = utf8 ? "\u00d7" : "x";
-  const std::string text = std::string("Bitte das Fenster auf mindestens 80 ") + times +
-                           " 25 Zeichen " + (utf8 ? "vergr\u00f6\u00dfern" : "vergroessern") +
-                           " (jetzt " + std::to_string(size.cols) + " " + times + " " +
-                           std::to_string(size.rows) + ").";
-  std::string out;
-  out += seq::kSgrReset;
-  out += seq::kHome;
-  out += seq::kEraseDisplay;
-  int column = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view word(text.data() + start, end - start);
-    int width = 0;
-    for (const char c : word) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (column > 0 && column + 1 + width > size.cols) {
-      out += seq::kCr;
-      out += seq::kLf;
-      column = 0;
-    } else if (column > 0) {
-      out += ' ';
-      ++column;
+// Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; a 3 that is the
+// scan code after a 0 is an extended key.
+Input FromCodes(std::string_view codes) {
+  Input input;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const auto code = static_cast<Byte>(codes[i]);
+    if (code == console::key::kExtended && i + 1 < codes.size()) {
+      input.keys += codes[i];
+      input.keys += codes[++i];
+    } else if (code == console::key::kCtrlC) {
+      input.ctrl_break = true;
+    } else {
+      input.keys += codes[i];
     }
-    out += word;
-    column += width;
-    start = end + 1;
   }
-  return out;
+  return input;
 }
 
-class Terminal final : public Backend {
+class Terminal final : public console::Display {
  public:
   Terminal(int fd, int input, std::unique_ptr<TtyMode> mode, TermCaps caps, bool monochrome,
            bool stdout_is_console)
@@ -145,14 +106,16 @@ class Terminal final : public Backend {
     ::close(fd_);
   }
 
-  void Present() override {
+  void Present(const Page& page) override {
     if (restored_) return;
+    cursor_row_ = page.cursor_y;
+    cursor_col_ = page.cursor_x;
     frame_.clear();
     if (Fits()) {
       notice_shown_ = false;
-      presenter_.Frame(CurrentPage(), frame_);
+      presenter_.Frame(page, frame_);
     } else if (!notice_shown_ || notice_size_ != size_) {
-      frame_ = Notice(size_, utf8_);
+      frame_ = SizeNotice(size_.cols, size_.rows, utf8_);
       notice_shown_ = true;
       notice_size_ = size_;
       // The notice replaced the picture: the page comes back whole.
@@ -162,8 +125,8 @@ class Terminal final : public Backend {
     UpdateEmergencyRestore();
   }
 
-  void PollKeys() override {
-    if (restored_) return;
+  Input ReadInput() override {
+    if (restored_) return {};
     char buffer[4096];
     std::size_t taken = 0;
     const std::int64_t now = NowMs();
@@ -180,15 +143,18 @@ class Terminal final : public Backend {
     }
     codes_.clear();
     decoder_.Drain(now, codes_);
-    Queue(codes_);
+    Input input = FromCodes(codes_);
+    input.ctrl_break = input.ctrl_break || interrupted_;
+    interrupted_ = false;
+    return input;
   }
 
-  void WaitForKeys() override {
+  Input WaitForInput(const Page& page) override {
     while (!restored_) {
-      Act(mode_->TakeSignals());
-      PollKeys();
-      if (KeysWaiting() || BreakPending()) return;
-      Present();
+      Act(mode_->TakeSignals(), page);
+      Input input = ReadInput();
+      if (!input.empty()) return input;
+      Present(page);
       int timeout = -1;
       if (const auto deadline = decoder_.Deadline()) {
         timeout = static_cast<int>(std::max<std::int64_t>(0, *deadline - NowMs()));
@@ -199,14 +165,15 @@ class Terminal final : public Backend {
         HungUp();
       }
     }
+    return {};
   }
 
-  void Delay(Word ms) override {
-    Present();
+  void Delay(const Page& page, Word ms) override {
+    Present(page);
     const std::int64_t deadline = NowMs() + ms;
     for (;;) {
-      Act(mode_->TakeSignals());
-      Present();  // repaints after a resize or a continue; nothing otherwise
+      Act(mode_->TakeSignals(), page);
+      Present(page);  // repaints after a resize or a continue; nothing otherwise
       const std::int64_t left = deadline - NowMs();
       if (left <= 0) return;
       pollfd wake{mode_->WakeFd(), POLLIN, 0};
@@ -231,17 +198,17 @@ class Terminal final : public Backend {
   }
 
  private:
-  // Acts on the signals the handlers recorded.
-  void Act(unsigned signals) {
+  // Acts on the signals the handlers recorded; `page` is what the console shows meanwhile.
+  void Act(unsigned signals, const Page& page) {
     if (signals == 0 || restored_) return;
     if ((signals & kSigHup) != 0) HungUp();
     if ((signals & (kSigTerm | kSigQuit)) != 0) {
-      Present();
+      Present(page);
       Restore();
       EndBySignal((signals & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
     }
     if ((signals & kSigTstp) != 0) {
-      Present();
+      Present(page);
       if (!Write(PutBackSequence())) HungUp();
       mode_->Suspend();
       Repaint();
@@ -252,23 +219,8 @@ class Terminal final : public Backend {
       Repaint();
     }
     if ((signals & kSigWinch) != 0) Repaint();
-    if ((signals & kSigInt) != 0) RequestBreak();
-  }
-
-  // Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; a 3 that is the
-  // scan code after a 0 is an extended key.
-  static void Queue(std::string_view codes) {
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      const auto code = static_cast<Byte>(codes[i]);
-      if (code == 0 && i + 1 < codes.size()) {
-        PushKey(0);
-        PushKey(static_cast<Byte>(codes[++i]));
-      } else if (code == 3) {
-        RequestBreak();
-      } else {
-        PushKey(code);
-      }
-    }
+    // Ctrl-Break goes with the next input handed out.
+    if ((signals & kSigInt) != 0) interrupted_ = true;
   }
 
   void Repaint() {
@@ -290,7 +242,7 @@ class Terminal final : public Backend {
 
   bool Write(std::string_view bytes) {
     if (hung_up_) return false;
-    if (WriteAll(fd_, bytes)) return true;
+    if (console::WriteAll(fd_, bytes)) return true;
     hung_up_ = true;
     mode_->MarkHungUp();
     return false;
@@ -308,10 +260,7 @@ class Terminal final : public Backend {
   // frames need not move a hidden cursor, and the shell goes on where it stands.
   std::string PutBackSequence() const {
     std::string bytes;
-    if (!notice_shown_) {
-      const Page page = CurrentPage();
-      seq::AppendCursorTo(bytes, page.cursor_y, page.cursor_x);
-    }
+    if (!notice_shown_) seq::AppendCursorTo(bytes, cursor_row_, cursor_col_);
     bytes += presenter_.RestoreSequence();
     return bytes;
   }
@@ -332,7 +281,7 @@ class Terminal final : public Backend {
   int input_;  // keys in: a non-blocking descriptor of its own, so a read never waits, even
                // when someone else left the terminal in line mode
   std::unique_ptr<TtyMode> mode_;
-  Presenter presenter_;
+  FramePresenter presenter_;
   KeyDecoder decoder_;
   bool utf8_;
   bool monochrome_;
@@ -342,6 +291,10 @@ class Terminal final : public Backend {
   Size notice_size_;
   bool restored_ = false;
   bool hung_up_ = false;
+  bool interrupted_ = false;  // SIGINT came: Ctrl-Break with the next input
+  // The cursor of the page last presented: where the shell goes on.
+  int cursor_row_ = 0;
+  int cursor_col_ = 0;
   std::string frame_;  // reused from frame to frame
   std::string codes_;
   std::string emergency_;
@@ -349,7 +302,7 @@ class Terminal final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenTerminal(std::string& error) {
+std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = kNoTerminal;
@@ -371,4 +324,4 @@ std::unique_ptr<Backend> OpenTerminal(std::string& error) {
                                     stdout_is_console);
 }
 
-}  // namespace console
+}  // namespace terminal
