@@ -16,6 +16,8 @@
 namespace terminal {
 namespace {
 
+using console::Cell;
+using console::Page;
 using testsupport::CaseName;
 using testsupport::PrintTo;
 using testsupport::VtermScreen;
