@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/keys.h"
 #include "terminal/key_sequence.h"
 
 namespace terminal {
@@ -60,7 +61,7 @@ void KeyDecoder::Resolve(bool timed_out) {
     if (step.kind == Kind::kNeedMore) break;
     if (step.kind == Kind::kEmit) {
       ready_.push_back(static_cast<char>(step.code));
-      if (step.code == 0) ready_.push_back(static_cast<char>(step.scan));
+      if (step.code == console::key::kExtended) ready_.push_back(static_cast<char>(step.scan));
     }
     front += step.length;
   }

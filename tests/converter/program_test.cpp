@@ -18,6 +18,7 @@
 #include "support/case_name.h"
 #include "support/drucker_fixture.h"
 #include "support/list_screen.h"
+#include "support/pc_keys.h"
 #include "toolkit/startup.h"
 #include "toolkit/window_stack.h"
 
@@ -30,13 +31,13 @@ using testsupport::PrintTo;
 using testsupport::Record;
 
 // PC key codes as ReadKey delivers them.
-const std::string kUp("\0H", 2);
-const std::string kDown("\0P", 2);
-const std::string kPgDn("\0Q", 2);
-const std::string kLeft("\0K", 2);
-const std::string kHome("\0G", 2);
-const std::string kF1("\0;", 2);
-const std::string kEnter = "\r";
+const std::string kUp = testsupport::Extended(console::key::kUp);
+const std::string kDown = testsupport::Extended(console::key::kDown);
+const std::string kPgDn = testsupport::Extended(console::key::kPgDn);
+const std::string kLeft = testsupport::Extended(console::key::kLeft);
+const std::string kHome = testsupport::Extended(console::key::kHome);
+const std::string kF1 = testsupport::Extended(console::key::kF1);
+const std::string kEnter = testsupport::Plain(console::key::kEnter);
 
 std::vector<Record> ThreePrinters() {
   return {Record().Name("Erster").Set(testsupport::kInit, "\x1b@"),

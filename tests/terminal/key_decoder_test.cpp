@@ -13,15 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "console/keys.h"
+
 namespace {
 
 using terminal::kEscapeTimeoutMs;
 using terminal::KeyDecoder;
 using namespace std::literals;
 
+namespace key = console::key;
+
 // An extended key as ReadKey delivers it: 0, then the scan code.
 std::string X(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
+  return std::string{static_cast<char>(key::kExtended), static_cast<char>(scan)};
 }
 
 struct Case {
@@ -48,102 +52,102 @@ void ExpectTable(const std::vector<Case>& table, bool utf8 = true) {
 TEST(KeyDecoderTest, XtermAndDescendants) {
   ExpectTable({
       // Cursor keys in both cursor-key modes.
-      {"\x1b[A", X(72)},
-      {"\x1b[B", X(80)},
-      {"\x1b[C", X(77)},
-      {"\x1b[D", X(75)},
-      {"\x1bOA", X(72)},
-      {"\x1bOB", X(80)},
-      {"\x1bOC", X(77)},
-      {"\x1bOD", X(75)},
-      {"\x1b[H", X(71)},
-      {"\x1b[F", X(79)},
-      {"\x1bOH", X(71)},
-      {"\x1bOF", X(79)},
+      {"\x1b[A", X(key::kUp)},
+      {"\x1b[B", X(key::kDown)},
+      {"\x1b[C", X(key::kRight)},
+      {"\x1b[D", X(key::kLeft)},
+      {"\x1bOA", X(key::kUp)},
+      {"\x1bOB", X(key::kDown)},
+      {"\x1bOC", X(key::kRight)},
+      {"\x1bOD", X(key::kLeft)},
+      {"\x1b[H", X(key::kHome)},
+      {"\x1b[F", X(key::kEnd)},
+      {"\x1bOH", X(key::kHome)},
+      {"\x1bOF", X(key::kEnd)},
       // Modifiers: Shift 2, Alt 3, Ctrl 5, Meta beyond; several at once: Ctrl over Alt over Shift.
-      {"\x1b[1;2A", X(72)},
-      {"\x1b[1;3A", X(152)},
-      {"\x1b[1;5A", X(141)},
-      {"\x1b[1;5B", X(145)},
-      {"\x1b[1;5C", X(116)},
-      {"\x1b[1;5D", X(115)},
-      {"\x1b[1;3D", X(155)},
-      {"\x1b[1;7A", X(141)},
-      {"\x1b[1;4B", X(160)},
-      {"\x1b[1;9C", X(157)},
-      {"\x1b[1;6H", X(119)},
-      {"\x1b[1;5F", X(117)},
-      {"\x1b[1;3F", X(159)},
+      {"\x1b[1;2A", X(key::kUp)},
+      {"\x1b[1;3A", X(key::kAltUp)},
+      {"\x1b[1;5A", X(key::kCtrlUp)},
+      {"\x1b[1;5B", X(key::kCtrlDown)},
+      {"\x1b[1;5C", X(key::kCtrlRight)},
+      {"\x1b[1;5D", X(key::kCtrlLeft)},
+      {"\x1b[1;3D", X(key::kAltLeft)},
+      {"\x1b[1;7A", X(key::kCtrlUp)},
+      {"\x1b[1;4B", X(key::kAltDown)},
+      {"\x1b[1;9C", X(key::kAltRight)},
+      {"\x1b[1;6H", X(key::kCtrlHome)},
+      {"\x1b[1;5F", X(key::kCtrlEnd)},
+      {"\x1b[1;3F", X(key::kAltEnd)},
       // Editing keys, plain and modified.
-      {"\x1b[2~", X(82)},
-      {"\x1b[3~", X(83)},
-      {"\x1b[5~", X(73)},
-      {"\x1b[6~", X(81)},
-      {"\x1b[5;5~", X(132)},
-      {"\x1b[6;5~", X(118)},
-      {"\x1b[5;3~", X(153)},
-      {"\x1b[6;3~", X(161)},
-      {"\x1b[2;5~", X(146)},
-      {"\x1b[3;5~", X(147)},
-      {"\x1b[2;3~", X(162)},
-      {"\x1b[3;3~", X(163)},
-      {"\x1b[5;2~", X(73)},
+      {"\x1b[2~", X(key::kIns)},
+      {"\x1b[3~", X(key::kDel)},
+      {"\x1b[5~", X(key::kPgUp)},
+      {"\x1b[6~", X(key::kPgDn)},
+      {"\x1b[5;5~", X(key::kCtrlPgUp)},
+      {"\x1b[6;5~", X(key::kCtrlPgDn)},
+      {"\x1b[5;3~", X(key::kAltPgUp)},
+      {"\x1b[6;3~", X(key::kAltPgDn)},
+      {"\x1b[2;5~", X(key::kCtrlIns)},
+      {"\x1b[3;5~", X(key::kCtrlDel)},
+      {"\x1b[2;3~", X(key::kAltIns)},
+      {"\x1b[3;3~", X(key::kAltDel)},
+      {"\x1b[5;2~", X(key::kPgUp)},
       // Function keys.
-      {"\x1bOP", X(59)},
-      {"\x1bOQ", X(60)},
-      {"\x1bOR", X(61)},
-      {"\x1bOS", X(62)},
-      {"\x1b[1;2P", X(84)},
-      {"\x1b[1;5Q", X(95)},
-      {"\x1b[1;3R", X(106)},
-      {"\x1b[1;3S", X(107)},
-      {"\x1b[15~", X(63)},
-      {"\x1b[17~", X(64)},
-      {"\x1b[18~", X(65)},
-      {"\x1b[19~", X(66)},
-      {"\x1b[20~", X(67)},
-      {"\x1b[21~", X(68)},
-      {"\x1b[23~", X(133)},
-      {"\x1b[24~", X(134)},
-      {"\x1b[15;2~", X(88)},
-      {"\x1b[21;5~", X(103)},
-      {"\x1b[17;3~", X(109)},
-      {"\x1b[23;2~", X(135)},
-      {"\x1b[24;2~", X(136)},
-      {"\x1b[23;5~", X(137)},
-      {"\x1b[24;5~", X(138)},
-      {"\x1b[23;3~", X(139)},
-      {"\x1b[24;3~", X(140)},
+      {"\x1bOP", X(key::F(1))},
+      {"\x1bOQ", X(key::F(2))},
+      {"\x1bOR", X(key::F(3))},
+      {"\x1bOS", X(key::F(4))},
+      {"\x1b[1;2P", X(key::ShiftF(1))},
+      {"\x1b[1;5Q", X(key::CtrlF(2))},
+      {"\x1b[1;3R", X(key::AltF(3))},
+      {"\x1b[1;3S", X(key::AltF(4))},
+      {"\x1b[15~", X(key::F(5))},
+      {"\x1b[17~", X(key::F(6))},
+      {"\x1b[18~", X(key::F(7))},
+      {"\x1b[19~", X(key::F(8))},
+      {"\x1b[20~", X(key::F(9))},
+      {"\x1b[21~", X(key::F(10))},
+      {"\x1b[23~", X(key::kF11)},
+      {"\x1b[24~", X(key::kF12)},
+      {"\x1b[15;2~", X(key::ShiftF(5))},
+      {"\x1b[21;5~", X(key::CtrlF(10))},
+      {"\x1b[17;3~", X(key::AltF(6))},
+      {"\x1b[23;2~", X(key::kShiftF11)},
+      {"\x1b[24;2~", X(key::kShiftF12)},
+      {"\x1b[23;5~", X(key::kCtrlF11)},
+      {"\x1b[24;5~", X(key::kCtrlF12)},
+      {"\x1b[23;3~", X(key::kAltF11)},
+      {"\x1b[24;3~", X(key::kAltF12)},
       // Shift-Tab, and the keypad in application mode.
-      {"\x1b[Z", X(15)},
+      {"\x1b[Z", X(key::kShiftTab)},
       {"\x1bOM", "\r"},
       {"\x1bOk", "+"},
       {"\x1bOp", "0"},
       {"\x1bOy", "9"},
       // Several keys in one read.
-      {"\x1b[A\x1b[B\x1bOA", X(72) + X(80) + X(72)},
+      {"\x1b[A\x1b[B\x1bOA", X(key::kUp) + X(key::kDown) + X(key::kUp)},
   });
 }
 
 TEST(KeyDecoderTest, LinuxConsole) {
   ExpectTable({
-      {"\x1b[[A", X(59)},
-      {"\x1b[[B", X(60)},
-      {"\x1b[[C", X(61)},
-      {"\x1b[[D", X(62)},
-      {"\x1b[[E", X(63)},
-      {"\x1b[1~", X(71)},
-      {"\x1b[4~", X(79)},
-      {"\x1b[2~", X(82)},
-      {"\x1b[3~", X(83)},
-      {"\x1b[5~", X(73)},
-      {"\x1b[6~", X(81)},
-      {"\x1b[17~", X(64)},
+      {"\x1b[[A", X(key::F(1))},
+      {"\x1b[[B", X(key::F(2))},
+      {"\x1b[[C", X(key::F(3))},
+      {"\x1b[[D", X(key::F(4))},
+      {"\x1b[[E", X(key::F(5))},
+      {"\x1b[1~", X(key::kHome)},
+      {"\x1b[4~", X(key::kEnd)},
+      {"\x1b[2~", X(key::kIns)},
+      {"\x1b[3~", X(key::kDel)},
+      {"\x1b[5~", X(key::kPgUp)},
+      {"\x1b[6~", X(key::kPgDn)},
+      {"\x1b[17~", X(key::F(6))},
       // Shift-F3..Shift-F10 arrive as the VT220's F13..F20.
-      {"\x1b[25~", X(86)},
-      {"\x1b[26~", X(87)},
-      {"\x1b[28~", X(88)},
-      {"\x1b[34~", X(93)},
+      {"\x1b[25~", X(key::ShiftF(3))},
+      {"\x1b[26~", X(key::ShiftF(4))},
+      {"\x1b[28~", X(key::ShiftF(5))},
+      {"\x1b[34~", X(key::ShiftF(10))},
       // Keypad 5 has no PC code.
       {"\x1b[G", ""},
       {"\x1b[[Z", ""},
@@ -152,56 +156,56 @@ TEST(KeyDecoderTest, LinuxConsole) {
 
 TEST(KeyDecoderTest, Rxvt) {
   ExpectTable({
-      {"\x1b[7~", X(71)},
-      {"\x1b[8~", X(79)},
-      {"\x1b[11~", X(59)},
-      {"\x1b[14~", X(62)},
-      {"\x1b[a", X(72)},
-      {"\x1b[b", X(80)},
-      {"\x1b[c", X(77)},
-      {"\x1b[d", X(75)},
-      {"\x1bOa", X(141)},
-      {"\x1bOb", X(145)},
-      {"\x1bOc", X(116)},
-      {"\x1bOd", X(115)},
-      {"\x1b[5^", X(132)},
-      {"\x1b[6^", X(118)},
-      {"\x1b[7^", X(119)},
-      {"\x1b[8^", X(117)},
-      {"\x1b[2^", X(146)},
-      {"\x1b[3^", X(147)},
-      {"\x1b[7$", X(71)},
-      {"\x1b[3$", X(83)},
-      {"\x1b[11^", X(94)},
-      {"\x1b[21^", X(103)},
-      {"\x1b[23$", X(135)},
-      {"\x1b[24$", X(136)},
-      {"\x1b[23^", X(137)},
-      {"\x1b[24^", X(138)},
-      {"\x1b[2@", X(146)},
+      {"\x1b[7~", X(key::kHome)},
+      {"\x1b[8~", X(key::kEnd)},
+      {"\x1b[11~", X(key::F(1))},
+      {"\x1b[14~", X(key::F(4))},
+      {"\x1b[a", X(key::kUp)},
+      {"\x1b[b", X(key::kDown)},
+      {"\x1b[c", X(key::kRight)},
+      {"\x1b[d", X(key::kLeft)},
+      {"\x1bOa", X(key::kCtrlUp)},
+      {"\x1bOb", X(key::kCtrlDown)},
+      {"\x1bOc", X(key::kCtrlRight)},
+      {"\x1bOd", X(key::kCtrlLeft)},
+      {"\x1b[5^", X(key::kCtrlPgUp)},
+      {"\x1b[6^", X(key::kCtrlPgDn)},
+      {"\x1b[7^", X(key::kCtrlHome)},
+      {"\x1b[8^", X(key::kCtrlEnd)},
+      {"\x1b[2^", X(key::kCtrlIns)},
+      {"\x1b[3^", X(key::kCtrlDel)},
+      {"\x1b[7$", X(key::kHome)},
+      {"\x1b[3$", X(key::kDel)},
+      {"\x1b[11^", X(key::CtrlF(1))},
+      {"\x1b[21^", X(key::CtrlF(10))},
+      {"\x1b[23$", X(key::kShiftF11)},
+      {"\x1b[24$", X(key::kShiftF12)},
+      {"\x1b[23^", X(key::kCtrlF11)},
+      {"\x1b[24^", X(key::kCtrlF12)},
+      {"\x1b[2@", X(key::kCtrlIns)},
       // The suffix ends the sequence: what follows is the next key.
-      {"\x1b[2$x", X(82) + "x"},
-      {"\x1b[5^5", X(132) + "5"},
+      {"\x1b[2$x", X(key::kIns) + "x"},
+      {"\x1b[5^5", X(key::kCtrlPgUp) + "5"},
   });
 }
 
 TEST(KeyDecoderTest, ScreenAndTmuxEscapePrefixAddsAlt) {
   ExpectTable({
-      {"\x1b\x1b[A", X(152)},
-      {"\x1b\x1bOA", X(152)},
-      {"\x1b\x1b[B", X(160)},
-      {"\x1b\x1b[H", X(151)},
-      {"\x1b\x1b[5~", X(153)},
-      {"\x1b\x1b[6~", X(161)},
-      {"\x1b\x1b[2~", X(162)},
-      {"\x1b\x1bOP", X(104)},
-      {"\x1b\x1b[[A", X(104)},
-      {"\x1b\x1b[24~", X(140)},
-      {"\x1b\x1b[1;5A", X(141)},
-      {"\x1b\x1b[Z", X(15)},
+      {"\x1b\x1b[A", X(key::kAltUp)},
+      {"\x1b\x1bOA", X(key::kAltUp)},
+      {"\x1b\x1b[B", X(key::kAltDown)},
+      {"\x1b\x1b[H", X(key::kAltHome)},
+      {"\x1b\x1b[5~", X(key::kAltPgUp)},
+      {"\x1b\x1b[6~", X(key::kAltPgDn)},
+      {"\x1b\x1b[2~", X(key::kAltIns)},
+      {"\x1b\x1bOP", X(key::AltF(1))},
+      {"\x1b\x1b[[A", X(key::AltF(1))},
+      {"\x1b\x1b[24~", X(key::kAltF12)},
+      {"\x1b\x1b[1;5A", X(key::kCtrlUp)},
+      {"\x1b\x1b[Z", X(key::kShiftTab)},
       // An Escape before no sequence is the Escape key; the rest decodes on its own.
-      {"\x1b\x1bx", std::string("\x1b") + X(45)},
-      {"\x1b\x1b\x1b[A", std::string("\x1b") + X(152)},
+      {"\x1b\x1bx", std::string("\x1b") + X(key::Alt('x'))},
+      {"\x1b\x1b\x1b[A", std::string("\x1b") + X(key::kAltUp)},
   });
 }
 
@@ -216,29 +220,29 @@ TEST(KeyDecoderTest, ControlKeysAndAltCombinations) {
       {"\x1a", "\x1a"},
       {"\x03", "\x03"},
       // Ctrl-Space: never a lone 0 that would pair with the next key.
-      {"\0"sv, X(3)},
-      {"\0A"sv, X(3) + "A"},
+      {"\0"sv, X(key::kCtrlAt)},
+      {"\0A"sv, X(key::kCtrlAt) + "A"},
       {"Hallo", "Hallo"},
       // Alt-letter in either case, Alt-digit.
-      {"\x1bq", X(16)},
-      {"\x1bQ", X(16)},
-      {"\x1bp", X(25)},
+      {"\x1bq", X(key::Alt('q'))},
+      {"\x1bQ", X(key::Alt('q'))},
+      {"\x1bp", X(key::Alt('p'))},
       {"\x1b"
        "a",
-       X(30)},
-      {"\x1bl", X(38)},
-      {"\x1bz", X(44)},
-      {"\x1bM", X(50)},
-      {"\x1bx", X(45)},
+       X(key::Alt('a'))},
+      {"\x1bl", X(key::Alt('l'))},
+      {"\x1bz", X(key::Alt('z'))},
+      {"\x1bM", X(key::Alt('m'))},
+      {"\x1bx", X(key::Alt('x'))},
       {"\x1b"
        "1",
-       X(120)},
+       X(key::kAltOne)},
       {"\x1b"
        "9",
-       X(128)},
+       X(key::kAltOne + 8)},
       {"\x1b"
        "0",
-       X(129)},
+       X(key::kAltZero)},
       // Alt with another printable character is that character.
       {"\x1b.", "."},
       {"\x1b \x1b-", " -"},
@@ -247,7 +251,7 @@ TEST(KeyDecoderTest, ControlKeysAndAltCombinations) {
       {"\x1b\r", "\x1b\r"},
       {"\x1b\x7f", "\x1b\b"},
       {"\x1b\t", "\x1b\t"},
-      {"\x1b\0"sv, std::string("\x1b") + X(3)},
+      {"\x1b\0"sv, std::string("\x1b") + X(key::kCtrlAt)},
   });
 }
 
@@ -265,14 +269,14 @@ TEST(KeyDecoderTest, Utf8CharactersBecomeCodePage437) {
       {"\x80z", "?z"},
       {"\xff", "?"},
       {"\xe0\x80", "??"},  // overlong: E0 needs A0..BF next
-      {"\xc3\x1b[A", std::string("?") + X(72)},
+      {"\xc3\x1b[A", std::string("?") + X(key::kUp)},
   });
 }
 
 TEST(KeyDecoderTest, Latin1Input) {
   ExpectTable({{"\xe4\xf6\xfc\xc4\xd6\xdc\xdf", "\x84\x94\x81\x8e\x99\x9a\xe1"},
                {"\x1b\xe4", "\x84"},
-               {"\x1b[A", X(72)}},
+               {"\x1b[A", X(key::kUp)}},
               false);
 }
 
@@ -309,7 +313,8 @@ TEST(KeyDecoderTest, UnknownBrokenAndReportSequencesAreSwallowedWhole) {
   for (const std::string_view g : garbage) {
     // Each followed by a sequence start and a key: the decoder is in step again at once.
     const std::string bytes = std::string(g) + "\x1b[Bz";
-    EXPECT_EQ(DecodeAtOnce(bytes), X(80) + "z") << "bytes " << testing::PrintToString(bytes);
+    EXPECT_EQ(DecodeAtOnce(bytes), X(key::kDown) + "z")
+        << "bytes " << testing::PrintToString(bytes);
   }
 }
 
@@ -354,16 +359,16 @@ TEST(KeyDecoderTest, EscapeTimeout) {
   const std::vector<TimedCase> table = {
       {{{"\x1b", 0}}, t - 1, "", t},
       {{{"\x1b", 0}}, t, "\x1b", std::nullopt},
-      {{{"\x1b", 0}, {"x", t - 1}}, t - 1, X(45), std::nullopt},
+      {{{"\x1b", 0}, {"x", t - 1}}, t - 1, X(key::Alt('x')), std::nullopt},
       {{{"\x1b", 0}, {"x", t}}, t, "\x1bx", std::nullopt},
-      {{{"\x1b", 0}, {"[A", t - 1}}, t - 1, X(72), std::nullopt},
+      {{{"\x1b", 0}, {"[A", t - 1}}, t - 1, X(key::kUp), std::nullopt},
       {{{"\x1b", 0}, {"[A", t}}, t, "\x1b[A", std::nullopt},
       // Each byte of a sequence restarts the wait.
       {{{"\x1b", 0}, {"[", 30}}, 30 + t - 1, "", 30 + t},
-      {{{"\x1b", 0}, {"[", 30}, {"A", 30 + t - 1}}, 30 + t - 1, X(72), std::nullopt},
+      {{{"\x1b", 0}, {"[", 30}, {"A", 30 + t - 1}}, 30 + t - 1, X(key::kUp), std::nullopt},
       // What is left when the wait is over.
       {{{"\x1b[", 0}}, t, "[", std::nullopt},
-      {{{"\x1bO", 0}}, t, X(24), std::nullopt},
+      {{{"\x1bO", 0}}, t, X(key::Alt('o')), std::nullopt},
       {{{"\x1b\x1b", 0}}, t, "\x1b\x1b", std::nullopt},
       {{{"\x1b\x1b[", 0}}, t, "\x1b[", std::nullopt},
       {{{"\x1b[1;", 0}}, t, "", std::nullopt},
@@ -401,10 +406,14 @@ TEST(KeyDecoderTest, DrainBeforeTheTimeoutLeavesTheEscapeToALaterDrain) {
 
 TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
   const std::vector<Case> table = {
-      {"\x1b[1;5A", X(141)}, {"\x1b\x1b[24~", X(140)},
-      {"\x1b[[E", X(63)},    {"\x1bOP", X(59)},
-      {"\x1b[5^", X(132)},   {"\xc3\xa4\xe2\x94\x80", "\x84\xc4"},
-      {"\x1b[M !!z", "z"},   {"\x1bq\x1b[B", X(16) + X(80)},
+      {"\x1b[1;5A", X(key::kCtrlUp)},
+      {"\x1b\x1b[24~", X(key::kAltF12)},
+      {"\x1b[[E", X(key::F(5))},
+      {"\x1bOP", X(key::F(1))},
+      {"\x1b[5^", X(key::kCtrlPgUp)},
+      {"\xc3\xa4\xe2\x94\x80", "\x84\xc4"},
+      {"\x1b[M !!z", "z"},
+      {"\x1bq\x1b[B", X(key::Alt('q')) + X(key::kDown)},
   };
   for (const Case& c : table) {
     for (std::size_t split = 1; split < c.bytes.size(); ++split) {
@@ -428,13 +437,22 @@ TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
 
 // Every scan code a PC key can have here.
 std::set<int> KnownScanCodes() {
-  std::set<int> codes = {3,   15,  71,  72,  73,  75,  77,  79,  80,  81,  82, 83,
-                         132, 151, 152, 153, 155, 157, 159, 160, 161, 162, 163};
-  const std::vector<std::pair<int, int>> ranges = {{16, 25},  {30, 38},   {44, 50},   {59, 68},
-                                                   {84, 113}, {115, 129}, {133, 141}, {145, 147}};
-  for (const auto& [first, last] : ranges) {
-    for (int c = first; c <= last; ++c) codes.insert(c);
+  std::set<int> codes = {
+      key::kCtrlAt,   key::kShiftTab, key::kHome,     key::kUp,        key::kPgUp,
+      key::kLeft,     key::kRight,    key::kEnd,      key::kDown,      key::kPgDn,
+      key::kIns,      key::kDel,      key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd,
+      key::kCtrlPgDn, key::kCtrlHome, key::kCtrlPgUp, key::kCtrlUp,    key::kCtrlDown,
+      key::kCtrlIns,  key::kCtrlDel,  key::kAltHome,  key::kAltUp,     key::kAltPgUp,
+      key::kAltLeft,  key::kAltRight, key::kAltEnd,   key::kAltDown,   key::kAltPgDn,
+      key::kAltIns,   key::kAltDel,   key::kF11,      key::kF12,       key::kShiftF11,
+      key::kShiftF12, key::kCtrlF11,  key::kCtrlF12,  key::kAltF11,    key::kAltF12,
+      key::kAltZero,
+  };
+  for (int n = 1; n <= 10; ++n) {
+    codes.insert({key::F(n), key::ShiftF(n), key::CtrlF(n), key::AltF(n)});
   }
+  for (char c = 'a'; c <= 'z'; ++c) codes.insert(key::Alt(c));
+  for (int d = 0; d < 9; ++d) codes.insert(key::kAltOne + d);
   return codes;
 }
 
