@@ -9,8 +9,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/keys.h"
 #include "support/drucker_fixture.h"
 #include "support/pty_runner.h"
 #include "support/vterm_screen.h"
@@ -131,11 +133,13 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
   const auto nothing = [](Probe&) {};
   // The end is asked for while the program is not waiting on the console; it is honoured
   // once the program ends its work and puts the terminal back.
-  const auto signal_while_busy = [](Probe& probe) {
-    const auto marker = probe.Dir() / "busy";
-    ASSERT_TRUE(probe.WaitFor([&] { return std::filesystem::exists(marker); }));
-    probe.Pty().Signal(SIGTERM);
-    std::filesystem::remove(marker);
+  const auto signal_while_busy = [](int sig) {
+    return [sig](Probe& probe) {
+      const auto marker = probe.Dir() / "busy";
+      ASSERT_TRUE(probe.WaitFor([&] { return std::filesystem::exists(marker); }));
+      probe.Pty().Signal(sig);
+      std::filesystem::remove(marker);
+    };
   };
   constexpr auto kOrderly = Restore::kOrderly;
   const Case cases[] = {
@@ -149,8 +153,11 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
        kOrderly, ""},
       {"SIGTERM in a delay", "delay", signal(SIGTERM), ExitStatus::Signalled(SIGTERM), kOrderly,
        ""},
-      {"SIGTERM while busy", "busy", signal_while_busy, ExitStatus::Signalled(SIGTERM), kOrderly,
-       ""},
+      {"SIGTERM while busy", "busy", signal_while_busy(SIGTERM), ExitStatus::Signalled(SIGTERM),
+       kOrderly, ""},
+      // The terminal is still there (the signal was sent, not a hang-up): put back in order.
+      {"SIGHUP while busy", "busy", signal_while_busy(SIGHUP), ExitStatus::Signalled(SIGHUP),
+       kOrderly, ""},
       {"SIGQUIT", "keys", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT), kOrderly, ""},
       {"SIGHUP", "keys", signal(SIGHUP), ExitStatus::Signalled(SIGHUP), Restore::kNothingWritten,
        ""},
@@ -211,19 +218,63 @@ TEST(Terminal, StopPutsTheTerminalBackAndContinueRepaints) {
     options.job_control = true;
     Probe probe("keys", options);
     ASSERT_TRUE(probe.WaitForPage());
-    probe.Pty().Signal(stop);
+    // Twice: the second suspend must find the program's own handling again.
+    std::string keys = "keys:";
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      probe.Pty().Signal(stop);
+      EXPECT_TRUE(probe.WaitFor([&] {
+        return probe.Pty().Stopped() &&
+               (stop == SIGSTOP || (probe.Settled() && probe.Screen().CursorVisible()));
+      })) << probe.Settings();
+      // Meanwhile the shell had the terminal: its settings, its writing over the picture.
+      probe.Pty().SetTermios(probe.Pty().TermiosBefore());
+      probe.Screen().Feed("\x1b[H\x1b[2J$ fg");
+      probe.Pty().Signal(SIGCONT);
+      EXPECT_TRUE(probe.WaitFor([&] { return probe.ShowsPage() && !probe.Settled(); }));
+      EXPECT_TRUE(probe.RowStartsWith(2, "probe ready"));
+      ASSERT_TRUE(probe.Pty().Send("\x1b[A"));
+      keys += " 0 " + std::to_string(console::key::kUp);
+      EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, keys + " "); }));
+    }
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+  }
+}
+
+// Terminals that clear or reflow on a resize lose the picture: every resize repaints, also
+// one that keeps the window large enough.
+TEST(Terminal, ResizeRepaintsThePage) {
+  Probe probe("keys");
+  ASSERT_TRUE(probe.WaitForPage());
+  for (const auto& [rows, cols] : {std::pair<unsigned short, unsigned short>{30, 100}, {25, 80}}) {
+    SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+    // The terminal cleared itself as it resized.
+    probe.Screen().Feed("\x1b[H\x1b[2J");
+    probe.Resize(rows, cols);
+    EXPECT_TRUE(
+        probe.WaitFor([&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
+  }
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// A signal ignored by whoever started the program (nohup, a background job) stays ignored:
+// sent on purpose, it neither breaks nor ends the program.
+TEST(Terminal, SignalsIgnoredAtStartStayIgnored) {
+  for (const int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(::strsignal(sig));
+    PtyOptions options;
+    options.ignored_signals = {sig};
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage());
+    probe.Pty().Signal(sig);
+    // A key after the signal still arrives: the program went on.
+    ASSERT_TRUE(probe.Pty().Send("\x1b[B"));
     EXPECT_TRUE(probe.WaitFor([&] {
-      return probe.Pty().Stopped() &&
-             (stop == SIGSTOP || (probe.Settled() && probe.Screen().CursorVisible()));
-    })) << probe.Settings();
-    // Meanwhile the shell had the terminal: its settings, its writing over the picture.
-    probe.Pty().SetTermios(probe.Pty().TermiosBefore());
-    probe.Screen().Feed("\x1b[H\x1b[2J$ fg");
-    probe.Pty().Signal(SIGCONT);
-    EXPECT_TRUE(probe.WaitFor([&] { return probe.ShowsPage() && !probe.Settled(); }));
-    EXPECT_TRUE(probe.RowStartsWith(2, "probe ready"));
-    ASSERT_TRUE(probe.Pty().Send("\x1b[A"));
-    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, "keys: 0 72 "); }));
+      return probe.RowStartsWith(4, "keys: 0 " + std::to_string(console::key::kDown) + " ");
+    })) << probe.RowText(4);
     ASSERT_TRUE(probe.Pty().Send("q"));
     EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
     EXPECT_TRUE(probe.Settled()) << probe.Settings();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/strict_terminal.h"
 #include "support/vterm_screen.h"
 #include "terminal/glyphs_cp437.h"
 
@@ -201,10 +202,14 @@ class Pictures {
 
 class PresenterModes : public testing::TestWithParam<Mode> {};
 
+// libvterm, and a stricter terminal beside it: one that has ECH only where terminfo says so and
+// homes the column on DL and IL, as some terminals do.
 TEST_P(PresenterModes, RandomFramesReproduceThePage) {
   const Mode m = GetParam();
   FramePresenter presenter(m.caps, m.mono);
   VtermScreen vt(kRows + 3, kCols + 7);
+  VtermScreen strict(kRows + 3, kCols + 7);
+  const testsupport::Strictness rules{m.caps.ech, true};
   Pictures pictures(20240611);
   Page page = pictures.Fresh();
   std::string out;
@@ -215,6 +220,8 @@ TEST_P(PresenterModes, RandomFramesReproduceThePage) {
     presenter.Frame(page, out);
     vt.Feed(out);
     ASSERT_TRUE(Shows(vt, page, m)) << "step " << step;
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
+    ASSERT_TRUE(Shows(strict, page, m)) << "strict terminal, step " << step;
   }
 }
 
@@ -310,6 +317,25 @@ Page BlankRow(int row, int length, Byte attr) {
   return p;
 }
 
+// Rows 10..24 full of text, each row its own letters; `shift` rows further down the text.
+Page TextBlock(int shift) {
+  Page p = Blank();
+  for (int y = 10; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x)
+      p.at(x, y) = {static_cast<Byte>('a' + ((y + shift) * 7 + x) % 26), 7};
+  }
+  return p;
+}
+
+// TextBlock(0) to TextBlock(1) with a '#' at row 5, column 40: cursor hidden, down 7 rows from
+// row 3, DL, the '#', and the new bottom row.
+const std::string kBlockScrolled = [] {
+  std::string bytes = "\x1b[?25l\x1b[7B\x1b[M\x1b[6;41H#\x1b[25H";
+  const Page to = TextBlock(1);
+  for (int x = 0; x < kCols; ++x) bytes += static_cast<char>(to.at(x, kRows - 1).ch);
+  return bytes;
+}();
+
 struct Economy {
   const char* name;
   TermCaps caps;
@@ -323,12 +349,16 @@ TEST(PresenterBytes, FrameToFrame) {
   constexpr TermCaps kEight{8, true, true, true, true, true};
   constexpr TermCaps kNoBce{16, false, true, true, true, true};
   constexpr TermCaps kNoShape{16, true, true, true, false, true};
+  constexpr TermCaps kNoEch{16, true, false, true, true, true};
   const Economy cases[] = {
       {"nothing changed", kXterm, List(0, 3), List(0, 3), "", 0},
       {"cursor shown: moved, shaped once, shown", kXterm, Blank(), WithCursor(Blank(), 12, 40),
        "\x1b[13;41H\x1b[3 q\x1b[?25h", 0},
       {"cursor moved on its row", kXterm, WithCursor(Blank(), 12, 40), WithCursor(Blank(), 12, 45),
        "\x1b[5C", 0},
+      // CSI 3 A (4 bytes) beats three RIs (6) and VPA (5).
+      {"cursor three rows up", kXterm, WithCursor(Blank(), 20, 40), WithCursor(Blank(), 17, 40),
+       "\x1b[3A", 0},
       {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l", 0},
       // Three blanks re-sent are cheaper than any move.
       {"no shape where the terminal has none", kNoShape, Blank(), WithCursor(Blank(), 0, 3),
@@ -349,11 +379,18 @@ TEST(PresenterBytes, FrameToFrame) {
       {"text erased to the end of the row", kXterm, TextRow(10, 40, 7), Blank(), "\r\x1b[K", 0},
       {"coloured text erased in its colour (bce)", kXterm, TextRow(10, 40, 0x17),
        BlankRow(10, 40, 0x17), "\r\x1b[40X", 0},
+      // A terminal without ECH ignores it: the blanks are written.
+      {"coloured blanks written without ECH", kNoEch, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
+       "\r                                        ", 0},
       // Without bce an erase would leave the default colour: the blanks are written.
       {"coloured blanks written without bce", kNoBce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
        "\r                                        ", 0},
       // One cursor move, one colour change and 20 letters per line (8 + 8 + 20, twice).
       {"highlight moves one line", kXterm, List(0, 3), List(0, 4), nullptr, 72},
+      // DL down to the bottom needs no region. Where DL leaves the column differs between
+      // terminals, so the cell above is reached by CUP, not by VPA from the column before.
+      {"block scrolls to the bottom, a cell above changes", kXterm, WithCursor(TextBlock(0), 3, 40),
+       WithCell(TextBlock(1), 5, 40, {'#', 7}), kBlockScrolled.c_str(), 0},
       // A cell diff rewrites sixteen names (well over 400 bytes); a scroll leaves two lines.
       {"list scrolls one line", kXterm, List(0, 15), List(1, 15), nullptr, 110},
       {"list scrolls back one line", kXterm, List(1, 0), List(0, 0), nullptr, 110},
@@ -366,13 +403,18 @@ TEST(PresenterBytes, FrameToFrame) {
     SCOPED_TRACE(c.name);
     FramePresenter presenter(c.caps, false);
     VtermScreen vt;
+    VtermScreen strict;
+    const testsupport::Strictness rules{c.caps.ech, true};
     std::string out;
     presenter.Frame(c.from, out);
     vt.Feed(out);
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
     out.clear();
     presenter.Frame(c.to, out);
     vt.Feed(out);
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
     EXPECT_TRUE(Shows(vt, c.to, {c.name, c.caps, false}));
+    EXPECT_TRUE(Shows(strict, c.to, {c.name, c.caps, false})) << "strict terminal";
     if (c.exact != nullptr) {
       EXPECT_EQ(out, c.exact);
     } else {

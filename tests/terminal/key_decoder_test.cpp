@@ -323,17 +323,26 @@ TEST(KeyDecoderTest, BrokenSequenceKeepsTheControlKeyThatInterruptedIt) {
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsDroppedWithItsTail) {
-  const std::string sequence = "\x1b[" + std::string(300, '1') + ";5~";
-  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
-    KeyDecoder decoder;
-    std::string out;
-    const std::string bytes = sequence + "z";
-    for (std::size_t i = 0; i < bytes.size(); i += chunk) {
-      decoder.Feed(std::string_view(bytes).substr(i, chunk), 0);
-      decoder.Drain(0, out);
-      ASSERT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes);
+  const std::string digits(300, '1');
+  const std::string sequences[] = {
+      "\x1b[" + digits + ";5~",
+      // An intermediate byte before the final belongs to the tail too.
+      "\x1b[" + digits + " q",
+      "\x1b[" + digits + "$ ~",
+  };
+  for (const std::string& sequence : sequences) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
+      KeyDecoder decoder;
+      std::string out;
+      const std::string bytes = sequence + "z";
+      for (std::size_t i = 0; i < bytes.size(); i += chunk) {
+        decoder.Feed(std::string_view(bytes).substr(i, chunk), 0);
+        decoder.Drain(0, out);
+        ASSERT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes);
+      }
+      EXPECT_EQ(out, "z") << testing::PrintToString(sequence.substr(sequence.size() - 4))
+                          << " chunk " << chunk;
     }
-    EXPECT_EQ(out, "z") << "chunk " << chunk;
   }
 }
 
