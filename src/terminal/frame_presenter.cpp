@@ -28,6 +28,23 @@ using console::Page;
 // arrive whole anyway, and the 16 bytes would cost them a fifth or more.
 constexpr std::size_t kLargeFrameBytes = 256;
 
+// A floor under the bytes of painting `want` over `before`, counted up to `enough`: every
+// changed cell that is not a blank is written, in one byte or more. A trial whose floor is no
+// better than the best so far is not painted at all.
+std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t enough) {
+  std::size_t n = 0;
+  for (std::size_t y = 0; y < before.rows.size() && n < enough; ++y) {
+    const Span changed = before.changed[y];
+    const Row& wanted = want[y];
+    const Row& was = *before.rows[y];
+    for (auto x = static_cast<std::size_t>(changed.first);
+         x < static_cast<std::size_t>(changed.end); ++x) {
+      if (!Same(wanted[x], was[x]) && wanted[x].glyph != ' ') ++n;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 FramePresenter::FramePresenter(TermCaps caps, bool monochrome)
@@ -135,7 +152,7 @@ void FramePresenter::Frame(const Page& page, std::string& out) {
       const Scroll& sc = candidates[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
       const Before before = i > 0 ? Scrolled(both, plain, sc) : plain;
       const std::size_t limit = best < 0 ? kNoLimit : i < best ? best_bytes + 1 : best_bytes;
-      if (Painter::LeastBytes(want_, before, limit) >= limit) continue;
+      if (LeastBytes(want_, before, limit) >= limit) continue;
       std::string& bytes = trials_[1 - held];
       bytes.clear();
       TermState term = term_;

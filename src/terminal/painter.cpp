@@ -30,20 +30,6 @@ Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCap
       start_(out.size()),
       limit_(limit) {}
 
-std::size_t Painter::LeastBytes(const Picture& want, const Before& before, std::size_t enough) {
-  std::size_t n = 0;
-  for (std::size_t y = 0; y < before.rows.size() && n < enough; ++y) {
-    const Span changed = before.changed[y];
-    const Row& wanted = want[y];
-    const Row& was = *before.rows[y];
-    for (auto x = static_cast<std::size_t>(changed.first);
-         x < static_cast<std::size_t>(changed.end); ++x) {
-      if (!Same(wanted[x], was[x]) && wanted[x].glyph != ' ') ++n;
-    }
-  }
-  return n;
-}
-
 // Erasing in the default colours also clears whatever a larger terminal has beyond the page.
 void Painter::FullReset() {
   out_ += seq::kSgrReset;

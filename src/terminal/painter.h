@@ -36,10 +36,6 @@ class Painter {
   std::size_t Bytes() const { return out_.size() - start_; }
   bool Over() const { return Bytes() >= limit_; }
 
-  // A floor under the bytes of painting `want` over `before`, counted up to `enough`: every
-  // changed cell that is not a blank is written, in one byte or more.
-  static std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t enough);
-
   // Default pen, cursor home, screen erased: the start of a full repaint.
   void FullReset();
   void HideCursor();
