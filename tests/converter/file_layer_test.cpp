@@ -503,8 +503,9 @@ TEST_P(InPlaceFallbackTest, WritesTheOldFileInPlace) {
   testsupport::WriteFile(kTdt, kOld);
   const OldFileReader reader(kTdt);
 
+  const WriteCalls& calls = GetParam().calls;
   const auto run =
-      RunInChild([this] { converter::WriteFile(kTdt, kText, Named::ByProgram, GetParam().calls); });
+      RunInChild([&calls] { converter::WriteFile(kTdt, kText, Named::ByProgram, calls); });
 
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, ExitStatus::Exited(0));
