@@ -332,50 +332,31 @@ INSTANTIATE_TEST_SUITE_P(
 // System calls that fail the way a full or broken disk does, or a refusing directory.
 int g_calls = 0;
 
-ssize_t NoSpace(int, const void*, std::size_t) {
-  errno = ENOSPC;
-  return -1;
-}
+// Any of the calls in WriteCalls, failing with kErr: Failing<ENOSPC>{} converts to each.
+template <class R, class... Args>
+using Call = R (*)(Args...);
+template <int kErr>
+struct Failing {
+  template <class R, class... Args>
+  operator Call<R, Args...>() const {
+    return [](Args...) -> R {
+      errno = kErr;
+      return static_cast<R>(-1);
+    };
+  }
+};
+
 ssize_t HalfThenNoSpace(int fd, const void* data, std::size_t size) {
   if (g_calls++ == 0) return ::write(fd, data, size / 2);
-  return NoSpace(fd, data, size);
+  errno = ENOSPC;
+  return -1;
 }
 ssize_t TakesNothing(int, const void*, std::size_t) {
   return 0;
 }
-template <int kErr>
-ssize_t WriteFails(int, const void*, std::size_t) {
-  errno = kErr;
-  return -1;
-}
-template <int kErr>
-int FdCallFails(int) {
-  errno = kErr;
-  return -1;
-}
 int IoErrorOnClose(int fd) {
   ::close(fd);
   errno = EIO;
-  return -1;
-}
-template <int kErr>
-int CreateFails(int, const char*, int, mode_t) {
-  errno = kErr;
-  return -1;
-}
-template <int kErr>
-int FchownFails(int, uid_t, gid_t) {
-  errno = kErr;
-  return -1;
-}
-template <int kErr>
-int FchmodFails(int, mode_t) {
-  errno = kErr;
-  return -1;
-}
-template <int kErr>
-int RenameFails(int, const char*, int, const char*) {
-  errno = kErr;
   return -1;
 }
 
@@ -416,75 +397,77 @@ TEST_P(InjectedFailureTest, StopsAndLeavesTheOldFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, InjectedFailureTest,
-    ::testing::Values(
-        Injected{"NoSpace", {.write = NoSpace}, "Runtime error 101 at write drucker.tdt.\n", 101},
-        Injected{"HalfThenNoSpace",
-                 {.write = HalfThenNoSpace},
-                 "Runtime error 101 at write drucker.tdt.\n",
-                 101},
-        Injected{"TakesNothing",
-                 {.write = TakesNothing},
-                 "Runtime error 101 at write drucker.tdt.\n",
-                 101},
-        Injected{"QuotaExceeded",
-                 {.write = WriteFails<EDQUOT>},
-                 "Runtime error 101 at write drucker.tdt.\n",
-                 101},
-        Injected{"FileTooLarge",
-                 {.write = WriteFails<EFBIG>},
-                 "Runtime error 101 at write drucker.tdt.\n",
-                 101},
-        Injected{"IoErrorOnWrite",
-                 {.write = WriteFails<EIO>},
-                 "Runtime error 101 at write drucker.tdt.\n",
-                 101},
-        Injected{"IoErrorOnFsync",
-                 {.fsync = FdCallFails<EIO>},
-                 "Runtime error 101 at flush drucker.tdt.\n",
-                 101},
-        Injected{"IoErrorOnClose",
-                 {.close = IoErrorOnClose},
-                 "Runtime error 101 at close drucker.tdt.\n",
-                 101},
-        // A directory that takes no new file for want of room ends the write; only a
-        // permission refusal may fall back to writing in place.
-        Injected{"NoInodeForTheTemporaryFile",
-                 {.create = CreateFails<ENOSPC>},
-                 "Runtime error 101 at create drucker.tdt.\n",
-                 101},
-        Injected{"QuotaOnTheTemporaryFile",
-                 {.create = CreateFails<EDQUOT>},
-                 "Runtime error 101 at create drucker.tdt.\n",
-                 101},
-        Injected{"TooManyFilesForTheTemporaryFile",
-                 {.create = CreateFails<EMFILE>},
-                 "Runtime error 004 at create drucker.tdt.\n",
-                 4},
-        Injected{"IoErrorOnTheTemporaryFile",
-                 {.create = CreateFails<EIO>},
-                 "Runtime error 005 at create drucker.tdt.\n",
-                 5},
-        Injected{"IoErrorOnFchown",
-                 {.fchown = FchownFails<EIO>},
-                 "Runtime error 005 at create drucker.tdt.\n",
-                 5,
-                 true},
-        Injected{"IoErrorOnFchmod",
-                 {.fchmod = FchmodFails<EIO>},
-                 "Runtime error 005 at create drucker.tdt.\n",
-                 5},
-        Injected{"RenameIoError",
-                 {.rename = RenameFails<EIO>},
-                 "Runtime error 101 at rename drucker.tdt.\n",
-                 101},
-        Injected{"RenameRefused",
-                 {.rename = RenameFails<EACCES>},
-                 "Runtime error 005 at rename drucker.tdt.\n",
-                 5},
-        Injected{"RenameNoSpace",
-                 {.rename = RenameFails<ENOSPC>},
-                 "Runtime error 101 at rename drucker.tdt.\n",
-                 101}),
+    ::testing::Values(Injected{"NoSpace",
+                               {.write = Failing<ENOSPC>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"HalfThenNoSpace",
+                               {.write = HalfThenNoSpace},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"TakesNothing",
+                               {.write = TakesNothing},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"QuotaExceeded",
+                               {.write = Failing<EDQUOT>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"FileTooLarge",
+                               {.write = Failing<EFBIG>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnWrite",
+                               {.write = Failing<EIO>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnFsync",
+                               {.fsync = Failing<EIO>{}},
+                               "Runtime error 101 at flush drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnClose",
+                               {.close = IoErrorOnClose},
+                               "Runtime error 101 at close drucker.tdt.\n",
+                               101},
+                      // A directory that takes no new file for want of room ends the write; only a
+                      // permission refusal may fall back to writing in place.
+                      Injected{"NoInodeForTheTemporaryFile",
+                               {.create = Failing<ENOSPC>{}},
+                               "Runtime error 101 at create drucker.tdt.\n",
+                               101},
+                      Injected{"QuotaOnTheTemporaryFile",
+                               {.create = Failing<EDQUOT>{}},
+                               "Runtime error 101 at create drucker.tdt.\n",
+                               101},
+                      Injected{"TooManyFilesForTheTemporaryFile",
+                               {.create = Failing<EMFILE>{}},
+                               "Runtime error 004 at create drucker.tdt.\n",
+                               4},
+                      Injected{"IoErrorOnTheTemporaryFile",
+                               {.create = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5},
+                      Injected{"IoErrorOnFchown",
+                               {.fchown = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5,
+                               true},
+                      Injected{"IoErrorOnFchmod",
+                               {.fchmod = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5},
+                      Injected{"RenameIoError",
+                               {.rename = Failing<EIO>{}},
+                               "Runtime error 101 at rename drucker.tdt.\n",
+                               101},
+                      Injected{"RenameRefused",
+                               {.rename = Failing<EACCES>{}},
+                               "Runtime error 005 at rename drucker.tdt.\n",
+                               5},
+                      Injected{"RenameNoSpace",
+                               {.rename = Failing<ENOSPC>{}},
+                               "Runtime error 101 at rename drucker.tdt.\n",
+                               101}),
     CaseName());
 
 // Refusals of the permission kind while the file itself may be written: the replacement is
@@ -516,12 +499,12 @@ TEST_P(InPlaceFallbackTest, WritesTheOldFileInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, InPlaceFallbackTest,
-    ::testing::Values(Fallback{"DirectoryDenied", {.create = CreateFails<EACCES>}},
-                      Fallback{"DirectoryNotPermitted", {.create = CreateFails<EPERM>}},
-                      Fallback{"ReadOnlyDirectory", {.create = CreateFails<EROFS>}},
-                      Fallback{"OwnerNotGiven", {.fchown = FchownFails<EPERM>}},
-                      Fallback{"OwnerNotMapped", {.fchown = FchownFails<EINVAL>}},
-                      Fallback{"ModeNotGiven", {.fchmod = FchmodFails<EPERM>}}),
+    ::testing::Values(Fallback{"DirectoryDenied", {.create = Failing<EACCES>{}}},
+                      Fallback{"DirectoryNotPermitted", {.create = Failing<EPERM>{}}},
+                      Fallback{"ReadOnlyDirectory", {.create = Failing<EROFS>{}}},
+                      Fallback{"OwnerNotGiven", {.fchown = Failing<EPERM>{}}},
+                      Fallback{"OwnerNotMapped", {.fchown = Failing<EINVAL>{}}},
+                      Fallback{"ModeNotGiven", {.fchmod = Failing<EPERM>{}}}),
     CaseName());
 
 // Interruptions and short writes are part of writing, not failures.
