@@ -195,6 +195,27 @@ void OldTdt(Scene& s) {
 void OldTdtKept(const Scene& s, ProgramRun&) {
   EXPECT_EQ(ReadFile(s / "drucker.tdt"), kOldTdt);
 }
+// An old drucker.tdt with this owner, group and mode, and the check that the new text replaced
+// it (another inode) and kept all three.
+std::function<void(Scene&)> OldTdtOf(uid_t uid, gid_t gid, mode_t mode) {
+  return [=](Scene& s) {
+    OldTdt(s);
+    ASSERT_EQ(::chown((s / "drucker.tdt").c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod((s / "drucker.tdt").c_str(), mode), 0);
+    s.RememberInode("drucker.tdt");
+  };
+}
+std::function<void(const Scene&, ProgramRun&)> ReplacedKeeping(uid_t uid, gid_t gid, mode_t mode) {
+  return [=](const Scene& s, ProgramRun&) {
+    EXPECT_TRUE(testsupport::HoldsTdtOf(s / "drucker.tdt", Numbered(3)[0]));
+    EXPECT_NE(Scene::Inode(s / "drucker.tdt"), s.RememberedInode()) << "written in place";
+    struct stat st {};
+    ASSERT_EQ(::stat((s / "drucker.tdt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  };
+}
 const Names kDatAndTdt = {"drucker.dat", "drucker.tdt"};
 const ExitStatus kNormalEnd = ExitStatus::Exited(0);
 
@@ -347,6 +368,25 @@ const Fault kFaults[] = {
      "Runtime error 005 at open drucker.dat.",
      Names{"drucker.dat", "echt.dat"},
      nullptr,
+     Needs::Root},
+    // The replacement keeps owner, group and mode (root may give them all).
+    {"AnotherUsersFileKeepsItsOwner",
+     OldTdtOf(kOther, kOther, 0640),
+     {},
+     true,
+     kNormalEnd,
+     "",
+     kDatAndTdt,
+     ReplacedKeeping(kOther, kOther, 0640),
+     Needs::Root},
+    {"OwnFileKeepsItsGroup",
+     OldTdtOf(0, kOther, 0664),
+     {},
+     true,
+     kNormalEnd,
+     "",
+     kDatAndTdt,
+     ReplacedKeeping(0, kOther, 0664),
      Needs::Root},
     // A name's line breaks cannot add lines to drucker.tdt; the list shows them as glyphs.
     {"NameWithLineBreaks",
