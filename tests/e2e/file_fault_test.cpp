@@ -150,7 +150,7 @@ class FileFaults : public ::testing::TestWithParam<Fault> {};
 TEST_P(FileFaults, EndAsTheyMustAndPutTheTerminalBack) {
   const Fault& f = GetParam();
   if (f.needs == Needs::Root && ::geteuid() != 0) {
-    GTEST_SKIP() << "needs root: links of another user are made with lchown";
+    GTEST_SKIP() << "needs root: files and links of another user are made with chown and lchown";
   }
   std::optional<TempDir> temp;
   std::unique_ptr<testsupport::TmpfsMount> mount;
