@@ -1,4 +1,5 @@
 // dat2tdt: picks one printer from drucker.dat and writes it as drucker.tdt.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "toolkit/startup.h"
 
 int main() {
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
   // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
   auto display = terminal::OpenTerminal(error);

@@ -135,13 +135,16 @@ TEST_F(Program, EmptyCollectionLeftWithEnterWritesNothing) {
 TEST_F(Program, ListShowsTheNamesWithinTheTextArea) {
   Record overlong;
   overlong.Name(std::string(25, 'X')).Set(testsupport::kInit, std::string(25, 'Y')).Poke(4, 200);
-  testsupport::WriteFile("drucker.dat", Collection({overlong, Record().Name("Zweiter")}));
+  // Line breaks in a name are the list's glyphs 13 and 10, as any other byte.
+  testsupport::WriteFile("drucker.dat", Collection({overlong, Record().Name("Zweiter"),
+                                                    Record().Name("Zeile\r\nNeu")}));
   converter::einlesen();
   toolkit::TWindow window(1, 1, 80, 25);
   converter::TList list(20, 5, 50, 20, &window);
-  EXPECT_EQ(list.getMax(), 2);
+  EXPECT_EQ(list.getMax(), 3);
   EXPECT_EQ(list.getText(1), std::string(25, 'X'));
   EXPECT_EQ(list.getText(2), "Zweiter");
+  EXPECT_EQ(list.getText(3), "Zeile\r\nNeu");
 
   list.Draw();
   const console::Page page = console::CurrentPage();
@@ -152,6 +155,7 @@ TEST_F(Program, ListShowsTheNamesWithinTheTextArea) {
   };
   EXPECT_EQ(row_text(4, 19, 49), "\xb3 " + std::string(25, 'X') + "   \xb3");
   EXPECT_EQ(row_text(5, 19, 49), "\xb3 Zweiter" + std::string(21, ' ') + "\xb3");
+  EXPECT_EQ(row_text(6, 19, 49), "\xb3 Zeile\r\nNeu" + std::string(18, ' ') + "\xb3");
   EXPECT_EQ(page.at(21, 4).attr, 0x2F);
   EXPECT_EQ(page.at(21, 5).attr, 0x70);
 }
