@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bench_terminal.h"
 #include "screen_check.h"
 
 namespace bench {
@@ -18,6 +19,9 @@ ListRun::ListRun(const Options& options) : options_(options) {
   pty.argv = options.prefix;
   pty.argv.push_back(DAT2TDT_BINARY);
   pty.cwd = dir_.path();
+  for (std::string& e : pty.env) {
+    if (e.starts_with("TERM=")) e = "TERM=" + BenchTerm();
+  }
   pty_ = std::make_unique<testsupport::PtyRunner>(
       pty, [this](std::string_view bytes) { screen_.Feed(bytes); });
   probe_ = std::make_unique<ProgramProbe>(pty_->ProgramPid());
@@ -53,7 +57,7 @@ bool ListRun::Settle(std::uint64_t read) {
   const bool done = pty_->WaitFor(
       [&] {
         return probe_->BytesRead() >= read && probe_->Waiting() &&
-               Difference(screen_, page).empty();
+               Difference(screen_, page, BenchCaps()).empty();
       },
       options_.deadline);
   while (pty_->Pump(0ms)) {
@@ -62,7 +66,8 @@ bool ListRun::Settle(std::uint64_t read) {
 }
 
 void ListRun::Fail(const std::string& what) const {
-  throw std::runtime_error(what + ": " + Difference(screen_, ListPage(state_, options_.entries)));
+  throw std::runtime_error(what + ": " +
+                           Difference(screen_, ListPage(state_, options_.entries), BenchCaps()));
 }
 
 std::string OnPath(const std::string& name) {

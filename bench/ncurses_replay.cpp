@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "bench_terminal.h"
 #include "terminal/glyphs_cp437.h"
 
 namespace bench {
@@ -53,8 +54,8 @@ NcursesReplay::NcursesReplay() : impl_(new Impl) {
   impl_->out = impl_->fd < 0 ? nullptr : fdopen(dup(impl_->fd), "w");
   impl_->in = std::fopen("/dev/null", "r");
   if (impl_->out == nullptr || impl_->in == nullptr) throw std::runtime_error("replay files");
-  impl_->screen = newterm("xterm-256color", impl_->out, impl_->in);
-  if (impl_->screen == nullptr) throw std::runtime_error("newterm xterm-256color");
+  impl_->screen = newterm(BenchTerm().c_str(), impl_->out, impl_->in);
+  if (impl_->screen == nullptr) throw std::runtime_error("newterm " + BenchTerm());
   start_color();
   use_default_colors();
   idlok(stdscr, TRUE);
@@ -98,17 +99,22 @@ std::string NcursesReplay::Frame(const console::Page& page) {
       const console::Cell cell = page.at(x, y);
       const int colours = cell.attr & 0x7F;
       short pair = 0;
+      attr_t look = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
       if (colours != kDefaultAttr) {
         pair = static_cast<short>(colours + 1);
+        // With eight colours a bright foreground is bold, as the program shows it.
+        short fg = kAnsi[static_cast<std::size_t>(colours & 15)];
+        if (fg >= COLORS) {
+          fg = static_cast<short>(fg - 8);
+          look |= A_BOLD;
+        }
         if (!impl_->pair_made[static_cast<std::size_t>(colours)]) {
-          init_pair(pair, kAnsi[static_cast<std::size_t>(colours & 15)],
-                    kAnsi[static_cast<std::size_t>(colours >> 4)]);
+          init_pair(pair, fg, kAnsi[static_cast<std::size_t>(colours >> 4)]);
           impl_->pair_made[static_cast<std::size_t>(colours)] = true;
         }
       }
       const wchar_t glyph[2] = {static_cast<wchar_t>(terminal::Cp437ToUnicode(cell.ch)), L'\0'};
-      setcchar(&row[static_cast<std::size_t>(x)], glyph, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
-               pair, nullptr);
+      setcchar(&row[static_cast<std::size_t>(x)], glyph, look, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, y, 0, row.data(), console::Page::kColumns);
   }

@@ -7,7 +7,7 @@
 
 namespace bench {
 
-// One ncurses screen (newterm, TERM xterm-256color, 80 x 25, the wide-character API, colour
+// One ncurses screen (newterm on the benchmarks' TERM, 80 x 25, the wide-character API, colour
 // pairs with the terminal's default colours for attribute 7, insert/delete line allowed)
 // that writes into memory. Only one may exist at a time.
 class NcursesReplay {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_terminal.h"
 #include "frame_bound.h"
 #include "google_bench.h"
 #include "list_pages.h"
@@ -15,6 +16,7 @@
 #include "screen_check.h"
 #include "support/vterm_screen.h"
 #include "terminal/frame_presenter.h"
+#include "terminal/glyphs_cp437.h"
 #include "terminal/term_caps.h"
 
 namespace bench {
@@ -39,14 +41,15 @@ std::vector<Case> Cases() {
   };
 }
 
-terminal::TermCaps Caps() {
-  return terminal::CapsFromTerminfo("xterm-256color", true);
+const terminal::LocaleCharset& Utf8() {
+  static const terminal::LocaleCharset charset("UTF-8", terminal::Cp437Ascii);
+  return charset;
 }
 
 // The frames alternate between `from` and `to` so that every frame has work to do; the full
 // frame forgets the terminal each time instead.
 void OursFrames(benchmark::State& state, const Case& c) {
-  terminal::FramePresenter presenter(Caps(), false);
+  terminal::FramePresenter presenter(BenchCaps(), false, Utf8());
   std::string out;
   if (c.from) presenter.Frame(*c.from, out);
   bool forward = true;
@@ -89,7 +92,7 @@ struct Bytes {
 Bytes Count(const Case& c) {
   Bytes b;
   testsupport::VtermScreen ours_screen, ncurses_screen;
-  terminal::FramePresenter presenter(Caps(), false);
+  terminal::FramePresenter presenter(BenchCaps(), false, Utf8());
   NcursesReplay replay;
   std::string out;
   if (c.from) {
@@ -107,8 +110,10 @@ Bytes Count(const Case& c) {
   CellDiffBound bound;
   if (c.from) bound.Full(*c.from);
   b.bound = c.from ? bound.Frame(*c.from, c.to) : bound.Full(c.to);
-  if (std::string d = Difference(ours_screen, c.to); !d.empty()) b.wrong = "ours: " + d;
-  if (std::string d = Difference(ncurses_screen, c.to); !d.empty()) b.wrong += " ncurses: " + d;
+  if (std::string d = Difference(ours_screen, c.to, BenchCaps()); !d.empty())
+    b.wrong = "ours: " + d;
+  if (std::string d = Difference(ncurses_screen, c.to, BenchCaps()); !d.empty())
+    b.wrong += " ncurses: " + d;
   return b;
 }
 

@@ -6,9 +6,13 @@
 namespace bench {
 
 std::string Difference(const testsupport::VtermScreen& screen, const console::Page& page,
-                       bool eight_colour) {
+                       const terminal::TermCaps& caps) {
+  const bool eight_colour = caps.colors < 16;
+  const bool corner_left =
+      caps.margin == terminal::Margin::kWraps || caps.margin == terminal::Margin::kUnknown;
   for (int y = 0; y < console::Page::kRows; ++y) {
     for (int x = 0; x < console::Page::kColumns; ++x) {
+      if (corner_left && y == screen.Rows() - 1 && x == screen.Cols() - 1) continue;
       const auto cell = screen.At(y, x);
       const console::Cell want = page.at(x, y);
       if (cell.ch != terminal::Cp437ToUnicode(want.ch) ||
@@ -20,7 +24,8 @@ std::string Difference(const testsupport::VtermScreen& screen, const console::Pa
       }
     }
   }
-  if (screen.CursorVisible() != page.cursor_visible) return "cursor visibility";
+  const bool hides = !caps.cursor_hide.empty();
+  if (screen.CursorVisible() != (page.cursor_visible || !hides)) return "cursor visibility";
   if (page.cursor_visible &&
       (screen.CursorRow() != page.cursor_y || screen.CursorCol() != page.cursor_x)) {
     return "cursor position";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_terminal.h"
 #include "frame_bound.h"
 #include "list_pages.h"
 #include "list_run.h"
@@ -97,7 +98,7 @@ void Keys() {
     t.writes += static_cast<double>(run.Probe().WriteCalls() - writes);
     const std::string theirs = replay.Frame(page);
     ncurses_screen.Feed(theirs);
-    if (const std::string d = Difference(ncurses_screen, page); !d.empty()) {
+    if (const std::string d = Difference(ncurses_screen, page, BenchCaps()); !d.empty()) {
       Die("ncurses shows another picture: " + d);
     }
     t.ncurses += static_cast<double>(theirs.size());

@@ -1,5 +1,6 @@
-// Fuzzes the key decoder: any bytes arriving at any times give only valid PC key codes, keep
-// the pending bytes bounded, and leave nothing pending once the Escape timeout has passed.
+// Fuzzes the key decoder: any bytes arriving at any times give only valid PC keys (and the
+// answers it knows), keep the pending bytes bounded, and leave nothing pending once the Escape
+// timeout has passed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "terminal/key_decoder.h"
 
@@ -33,11 +36,15 @@ constexpr std::array<bool, 256> ExtendedCodes() {
 }
 constexpr std::array<bool, 256> kExtended = ExtendedCodes();
 
-void CheckKeys(const std::string& keys) {
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] != 0) continue;  // an ordinary key: any character but 0
-    if (i + 1 == keys.size()) Fail("an extended key without its scan code");
-    if (!kExtended[static_cast<unsigned char>(keys[++i])]) Fail("not a PC scan code");
+void CheckKeys(const std::vector<terminal::InputEvent>& events) {
+  for (const terminal::InputEvent& event : events) {
+    const auto* key = std::get_if<terminal::KeyPress>(&event);
+    if (key == nullptr) continue;  // an answer
+    if (key->code != 0) {
+      if (key->scan != 0) Fail("an ordinary key with a scan code");
+    } else if (!kExtended[key->scan]) {
+      Fail("not a PC scan code");
+    }
   }
 }
 
@@ -49,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   terminal::KeyDecoder decoder((data[0] & 1) != 0);
   std::int64_t now = 1000;
-  std::string keys;
+  std::vector<terminal::InputEvent> keys;
   std::size_t at = 1;
   while (at + 2 <= size) {
     now += data[at];

@@ -1,6 +1,7 @@
 // Fuzzes the presenter: after any sequence of pages, on any terminal it may meet, libvterm
 // shows exactly the page last presented, after every frame.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "screen_check.h"
 #include "support/vterm_screen.h"
 #include "terminal/frame_presenter.h"
+#include "terminal/glyphs_cp437.h"
 
 namespace {
 
@@ -42,19 +44,30 @@ void Shift(console::Page& page, int top, int bottom, int n, console::Cell blank)
   }
 }
 
+// Terminals in colour as terminfo has them, and the plain one for an unknown type.
+const terminal::TermCaps& Terminal(int i) {
+  static const std::array<terminal::TermCaps, 5> kTerminals = {
+      terminal::CapsFromTerminfo("xterm-256color"), terminal::CapsFromTerminfo("linux"),
+      terminal::CapsFromTerminfo("screen-256color"), terminal::CapsFromTerminfo("ansi"),
+      terminal::PlainAnsi()};
+  return kTerminals[static_cast<std::size_t>(i) % kTerminals.size()];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   const Byte flags = in.Next();
-  terminal::TermCaps caps;
-  caps.colors = (flags & 1) ? 8 : 16;
-  caps.bce = (flags & 2) != 0;
-  caps.ech = (flags & 4) != 0;
-  caps.scroll_region = (flags & 8) != 0;
-  caps.cursor_shape = (flags & 16) != 0;
-  caps.utf8 = true;  // the check compares Unicode glyphs
-  terminal::FramePresenter presenter(caps, false);
+  // One of the terminals, with some of what it has taken away.
+  terminal::TermCaps caps = Terminal(flags & 7);
+  if ((flags & 8) != 0) caps.bce = false;
+  if ((flags & 16) != 0) caps.ech = false;
+  if ((flags & 32) != 0) caps.csr = false;
+  if ((flags & 64) != 0) caps.hpa = caps.vpa = false;
+  if ((flags & 128) != 0) caps.ri.clear();
+  // The check compares Unicode glyphs.
+  static const terminal::LocaleCharset utf8("UTF-8", terminal::Cp437Ascii);
+  terminal::FramePresenter presenter(caps, false, utf8);
   testsupport::VtermScreen screen;
   console::Page page;
   std::string out;
@@ -63,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.clear();
     presenter.Frame(page, out);
     screen.Feed(out);
-    const std::string wrong = bench::Difference(screen, page, caps.colors == 8);
+    const std::string wrong = bench::Difference(screen, page, caps);
     if (!wrong.empty()) {
       std::fprintf(stderr, "presenter fuzz: libvterm shows another picture: %s\n", wrong.c_str());
       std::abort();

@@ -10,7 +10,8 @@
 
 namespace terminal {
 
-CellTranslator::CellTranslator(const TermCaps& caps, bool monochrome) {
+CellTranslator::CellTranslator(const TermCaps& caps, bool monochrome,
+                               const LocaleCharset& charset) {
   static_assert(sizeof(GlyphBytes) == 4 && offsetof(GlyphBytes, bytes) == 0);
   for (int a = 0; a < 256; ++a) {
     const Look look = LookOf(static_cast<Byte>(a), caps, monochrome);
@@ -20,13 +21,17 @@ CellTranslator::CellTranslator(const TermCaps& caps, bool monochrome) {
   }
   for (int b = 0; b < 256; ++b) {
     const auto ch = static_cast<Byte>(b);
-    // Byte 0 shows as a blank; sent as one, it erases like one.
-    const Byte glyph = caps.utf8 ? (b == 0 ? Byte{' '} : ch) : static_cast<Byte>(Cp437Ascii(ch));
+    std::string_view sent = charset.Glyph(ch);
+    const char stand_in = Cp437Ascii(ch);
+    if (sent.size() > GlyphBytes{}.bytes.size()) sent = std::string_view(&stand_in, 1);
+    // Glyphs sent as the same ASCII byte are the same cell: byte 0 is a blank, and erases like
+    // one; two glyphs with one stand-in need not be sent again.
+    const bool ascii = sent.size() == 1 && static_cast<unsigned char>(sent[0]) < 0x80;
+    const Byte glyph = ascii ? static_cast<Byte>(sent[0]) : ch;
     glyphs_[static_cast<std::size_t>(b)] = Bits(TermCell{glyph, Pen{0, 0, 0}});
-    const std::string_view utf8 = Cp437Utf8(ch);
-    GlyphBytes& bytes = glyph_bytes_[static_cast<std::size_t>(b)];
-    std::copy(utf8.begin(), utf8.end(), bytes.bytes.begin());
-    bytes.size = static_cast<Byte>(utf8.size());
+    GlyphBytes& bytes = glyph_bytes_[glyph];
+    std::copy(sent.begin(), sent.end(), bytes.bytes.begin());
+    bytes.size = static_cast<Byte>(sent.size());
   }
 }
 

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "console/page.h"
+#include "terminal/locale_charset.h"
 #include "terminal/term_caps.h"
 #include "terminal/term_cells.h"
 
 namespace terminal {
 
-// The bytes of one glyph as sent (UTF-8 of a code page byte, or the ASCII stand-in): the bytes
-// first and their count last, so that four bytes can be copied at once.
+// The bytes of one glyph as sent (in the locale's character set, or the ASCII stand-in): the
+// bytes first and their count last, so that four bytes can be copied at once.
 struct GlyphBytes {
   std::array<char, 3> bytes{};
   Byte size = 0;
@@ -20,14 +21,15 @@ struct GlyphBytes {
 
 class CellTranslator {
  public:
-  // monochrome: attributes drawn the mode 7 way (see LookOf).
-  CellTranslator(const TermCaps& caps, bool monochrome);
+  // monochrome: attributes drawn the mode 7 way (see LookOf); glyphs sent in `charset`.
+  CellTranslator(const TermCaps& caps, bool monochrome, const LocaleCharset& charset);
 
   // The terminal cell of page cell `c`, as a word (see Bits).
   std::uint32_t Translate(console::Cell c) const {
     return looks_[c.attr] | (glyphs_[c.ch] & glyph_mask_[c.attr]);
   }
-  // How glyph `glyph` of a terminal cell is sent.
+  // How glyph `glyph` of a terminal cell is sent. A glyph sent as one ASCII byte is that byte
+  // (so a blank is ' ' whatever the page had), any other is its code page 437 byte.
   const GlyphBytes& Bytes(Byte glyph) const { return glyph_bytes_[glyph]; }
 
  private:

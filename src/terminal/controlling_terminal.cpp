@@ -1,5 +1,6 @@
 // The terminal display: poll on the keys and the wake pipe, recorded signals acted on between
-// frames, and a notice in place of the page while the terminal is too small.
+// frames, the start-up question's answers taken from the input, and the picture (the page, or
+// the notice while it does not fit) sent as one write per frame.
 #include "terminal/controlling_terminal.h"
 
 #include <fcntl.h>
@@ -15,15 +16,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 #include "console/write_all.h"
-#include "terminal/frame_presenter.h"
+#include "terminal/glyphs_cp437.h"
 #include "terminal/key_decoder.h"
 #include "terminal/locale_charset.h"
-#include "terminal/sequences.h"
-#include "terminal/size_notice.h"
+#include "terminal/startup_query.h"
 #include "terminal/term_caps.h"
+#include "terminal/terminal_picture.h"
 #include "terminal/tty_modes.h"
 
 namespace terminal {
@@ -60,44 +62,24 @@ bool IsControllingTerminal(int fd, int tty) {
   return session != -1 && session == ::tcgetsid(tty);
 }
 
-struct Size {
-  int rows = 0;
-  int cols = 0;
-  friend bool operator==(const Size&, const Size&) = default;
-};
-
-// Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; a 3 that is the
-// scan code after a 0 is an extended key.
-Input FromCodes(std::string_view codes) {
-  Input input;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const auto code = static_cast<Byte>(codes[i]);
-    if (code == console::key::kExtended && i + 1 < codes.size()) {
-      input.keys += codes[i];
-      input.keys += codes[++i];
-    } else if (code == console::key::kCtrlC) {
-      input.ctrl_break = true;
-    } else {
-      input.keys += codes[i];
-    }
-  }
-  return input;
-}
-
 class Terminal final : public console::Display {
  public:
-  Terminal(int fd, int input, std::unique_ptr<TtyMode> mode, TermCaps caps, bool monochrome,
-           bool stdout_is_console)
+  Terminal(int fd, int input, std::unique_ptr<TtyMode> mode, TermCaps caps, LocaleCharset charset,
+           bool monochrome, bool stdout_is_console)
       : fd_(fd),
         input_(input),
         mode_(std::move(mode)),
-        presenter_(caps, monochrome),
-        decoder_(caps.utf8),
-        utf8_(caps.utf8),
+        caps_(std::move(caps)),
+        charset_(std::move(charset)),
+        picture_(caps_, monochrome, charset_),
+        decoder_(charset_.Utf8()),
         monochrome_(monochrome),
         stdout_is_console_(stdout_is_console) {
+    events_.reserve(256);
     ReadSize();
     UpdateEmergencyRestore();
+    // Asked before anything is drawn; the answers come with the keys.
+    Write(query_.Ask(NowMs()));
   }
   ~Terminal() override {
     Restore();
@@ -108,42 +90,20 @@ class Terminal final : public console::Display {
 
   void Present(const Page& page) override {
     if (restored_) return;
-    cursor_row_ = page.cursor_y;
-    cursor_col_ = page.cursor_x;
     frame_.clear();
-    if (Fits()) {
-      notice_shown_ = false;
-      presenter_.Frame(page, frame_);
-    } else if (!notice_shown_ || notice_size_ != size_) {
-      frame_ = SizeNotice(size_.cols, size_.rows, utf8_);
-      notice_shown_ = true;
-      notice_size_ = size_;
-      // The notice replaced the picture: the page comes back whole.
-      presenter_.Invalidate();
-    }
-    if (!frame_.empty() && !Write(frame_)) HungUp();
+    picture_.Present(page, frame_);
+    if (frame_.empty()) return;
+    if (!Write(frame_)) HungUp();
     UpdateEmergencyRestore();
   }
 
   Input ReadInput() override {
     if (restored_) return {};
-    char buffer[4096];
-    std::size_t taken = 0;
     const std::int64_t now = NowMs();
-    while (taken < kMaxInputPerPoll) {
-      const ssize_t n = ::read(input_, buffer, sizeof buffer);
-      if (n > 0) {
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
-        taken += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EIO) HungUp();
-      break;  // 0 or EAGAIN: nothing more has arrived
-    }
-    codes_.clear();
-    decoder_.Drain(now, codes_);
-    Input input = FromCodes(codes_);
+    if (!ReadAvailable(now)) HungUp();
+    events_.clear();
+    decoder_.Drain(now, events_);
+    Input input = Take(events_);
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
     return input;
@@ -186,8 +146,9 @@ class Terminal final : public console::Display {
 
   void Restore() override {
     if (restored_) return;
+    if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    if (!hung_up_) Write(PutBackSequence());
+    if (!hung_up_) Write(picture_.PutBack());
     mode_->Leave();
     // An end asked for while the program was busy (writing the file, say) is honoured now
     // that the terminal is back, so the exit status tells the signal, not a normal end.
@@ -209,7 +170,7 @@ class Terminal final : public console::Display {
     }
     if ((signals & kSigTstp) != 0) {
       Present(page);
-      if (!Write(PutBackSequence())) HungUp();
+      if (!Write(picture_.PutBack())) HungUp();
       mode_->Suspend();
       Repaint();
     }
@@ -225,19 +186,69 @@ class Terminal final : public console::Display {
 
   void Repaint() {
     ReadSize();
-    presenter_.Invalidate();
-    notice_shown_ = false;
+    picture_.Invalidate();
   }
 
+  // An unknown size (0) counts as large enough: better a picture than a notice nobody needs.
   void ReadSize() {
     winsize ws{};
-    size_ = ::ioctl(fd_, TIOCGWINSZ, &ws) == 0 ? Size{ws.ws_row, ws.ws_col} : Size{};
+    const bool known = ::ioctl(fd_, TIOCGWINSZ, &ws) == 0;
+    picture_.Resize(known ? TermSize{ws.ws_row, ws.ws_col} : TermSize{0, 0});
   }
 
-  // Unknown (0) counts as large enough: better a picture than a notice nobody needs.
-  bool Fits() const {
-    return size_.rows == 0 || size_.cols == 0 ||
-           (size_.rows >= Page::kRows && size_.cols >= Page::kColumns);
+  // Reads what has arrived into the decoder (at most kMaxInputPerPoll); false when the
+  // terminal is gone.
+  bool ReadAvailable(std::int64_t now) {
+    char buffer[4096];
+    std::size_t taken = 0;
+    while (taken < kMaxInputPerPoll) {
+      const ssize_t n = ::read(input_, buffer, sizeof buffer);
+      if (n > 0) {
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+        taken += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EIO) return false;
+      break;  // 0 or EAGAIN: nothing more has arrived
+    }
+    return true;
+  }
+
+  // The keys among `events`, Ctrl-C (byte 3: raw mode has no signal keys) as Ctrl-Break; the
+  // answers go to the start-up question.
+  Input Take(const std::vector<InputEvent>& events) {
+    Input input;
+    for (const InputEvent& event : events) {
+      const auto* key = std::get_if<KeyPress>(&event);
+      if (key == nullptr) {
+        query_.Take(event);
+        picture_.SetSynchronized(query_.Synchronized());
+      } else if (key->code == console::key::kExtended) {
+        input.keys += static_cast<char>(key->code);
+        input.keys += static_cast<char>(key->scan);
+      } else if (key->code == console::key::kCtrlC) {
+        input.ctrl_break = true;
+      } else {
+        input.keys += static_cast<char>(key->code);
+      }
+    }
+    return input;
+  }
+
+  // Answers still on their way would reach the shell as typed text: they are waited for, at
+  // most until the question's deadline, and read away with whatever came along.
+  void AwaitAnswers() {
+    for (auto deadline = query_.Deadline(); deadline; deadline = query_.Deadline()) {
+      const std::int64_t now = NowMs();
+      if (*deadline <= now) return;
+      pollfd fd{input_, POLLIN, 0};
+      if (::poll(&fd, 1, static_cast<int>(*deadline - now)) <= 0) return;
+      if (!ReadAvailable(NowMs())) return;
+      events_.clear();
+      decoder_.Drain(NowMs(), events_);
+      Take(events_);
+    }
   }
 
   bool Write(std::string_view bytes) {
@@ -256,21 +267,9 @@ class Terminal final : public console::Display {
     EndBySignal(SIGHUP);
   }
 
-  // Colours and cursor back for the shell, with the cursor where the program has it: the
-  // frames need not move a hidden cursor, and the shell goes on where it stands.
-  std::string PutBackSequence() const {
-    std::string bytes;
-    if (!notice_shown_) seq::AppendCursorTo(bytes, cursor_row_, cursor_col_);
-    bytes += presenter_.RestoreSequence();
-    return bytes;
-  }
-
-  // What a fatal signal writes: cancel a sequence cut off mid-frame, end synchronized output,
-  // then colours and cursor as for a normal end.
+  // What a fatal signal writes changes with the frames (the cursor shape, synchronized output).
   void UpdateEmergencyRestore() {
-    std::string bytes(1, seq::kCancel);
-    bytes += seq::kSyncEnd;
-    bytes += presenter_.RestoreSequence();
+    std::string bytes = picture_.EmergencyRestore();
     if (bytes != emergency_) {
       mode_->SetEmergencyRestore(bytes);
       emergency_ = std::move(bytes);
@@ -281,22 +280,18 @@ class Terminal final : public console::Display {
   int input_;  // keys in: a non-blocking descriptor of its own, so a read never waits, even
                // when someone else left the terminal in line mode
   std::unique_ptr<TtyMode> mode_;
-  FramePresenter presenter_;
+  const TermCaps caps_;
+  const LocaleCharset charset_;
+  TerminalPicture picture_;
   KeyDecoder decoder_;
-  bool utf8_;
+  StartupQuery query_;
   bool monochrome_;
   bool stdout_is_console_;
-  Size size_;
-  bool notice_shown_ = false;
-  Size notice_size_;
   bool restored_ = false;
   bool hung_up_ = false;
   bool interrupted_ = false;  // SIGINT came: Ctrl-Break with the next input
-  // The cursor of the page last presented: where the shell goes on.
-  int cursor_row_ = 0;
-  int cursor_col_ = 0;
-  std::string frame_;  // reused from frame to frame
-  std::string codes_;
+  std::string frame_;         // reused from frame to frame
+  std::vector<InputEvent> events_;
   std::string emergency_;
 };
 
@@ -308,8 +303,15 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
     error = kNoTerminal;
     return nullptr;
   }
-  const bool utf8 = LocaleIsUtf8();
-  const TermCaps caps = CapsFromTerminfo(std::getenv("TERM"), utf8);
+  // A terminal that cannot place the cursor cannot show a page: refused before anything is
+  // written to it.
+  const char* term = std::getenv("TERM");
+  TermCaps caps = CapsFromTerminfo(term);
+  if (!caps.cup) {
+    error = std::string("das Terminal (TERM=") + term + ") kann den Cursor nicht setzen";
+    ::close(fd);
+    return nullptr;
+  }
   const bool monochrome = NoColorRequested() || caps.colors < 8;
   const bool stdout_is_console = IsControllingTerminal(STDOUT_FILENO, fd);
   const int input = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -320,8 +322,9 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<Terminal>(fd, input, std::move(mode), caps, monochrome,
-                                    stdout_is_console);
+  return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
+                                    LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
+                                    monochrome, stdout_is_console);
 }
 
 }  // namespace terminal

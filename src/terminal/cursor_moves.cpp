@@ -1,9 +1,10 @@
-// Cursor moves by cost: absolute (CUP, VPA, CHA), relative (CUU, CUD, CUF, CUB), single bytes
-// (LF, RI, CR, BS), or re-sending the cells in between.
+// Cursor moves by cost: absolute (CUP, VPA, CHA), relative (CUU, CUD, CUF, CUB), single steps
+// (LF, RI, CR, BS), or re-sending the cells in between; a way the terminal lacks costs too much.
 #include "terminal/cursor_moves.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "terminal/sequences.h"
 
@@ -11,8 +12,19 @@ namespace terminal {
 
 namespace {
 
+constexpr int kNever = std::numeric_limits<int>::max() / 4;
+
 int Digits(int n) {
   return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// The cheapest of the ways given as (cost, way); the first on a tie.
+template <typename Way>
+void Keep(int cost, Way way, int& best_cost, Way& best) {
+  if (cost < best_cost) {
+    best_cost = cost;
+    best = way;
+  }
 }
 
 }  // namespace
@@ -34,59 +46,47 @@ bool ResendMayWin(int from_col, int col) {
   return from_col >= 0 && n > 0 && n < CsiCost(n);
 }
 
-Move CheapestMove(int from_row, int from_col, int row, int col, int resend) {
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend) {
   using V = Move::Vertical;
   using H = Move::Horizontal;
   if (from_row == row && from_col == col) return {};
+  const int cup = CupCost(row, col);
+  if (from_row < 0) return {cup, true};
   int v_cost = 0;
   V v = V::kNone;
-  const int dr = row - from_row;
-  if (dr != 0) {
-    v_cost = CsiCost(row + 1);
-    v = V::kAbsolute;
-    const int csi = CsiCost(std::abs(dr));
-    const int single = dr > 0 ? dr : -2 * dr;  // LF, or RI of two bytes
-    const int rel = std::min(single, csi);
-    if (rel < v_cost) {
-      v_cost = rel;
-      v = single <= csi ? (dr > 0 ? V::kLf : V::kReverseIndex) : (dr > 0 ? V::kDown : V::kUp);
+  if (const int dr = row - from_row; dr != 0) {
+    v_cost = kNever;
+    if (caps.vpa) Keep(CsiCost(row + 1), V::kAbsolute, v_cost, v);
+    if (dr > 0) {
+      Keep(dr, V::kLf, v_cost, v);
+      if (caps.cud) Keep(CsiCost(dr), V::kDown, v_cost, v);
+    } else {
+      if (!caps.ri.empty())
+        Keep(-dr * static_cast<int>(caps.ri.size()), V::kReverseIndex, v_cost, v);
+      if (caps.cuu) Keep(CsiCost(-dr), V::kUp, v_cost, v);
     }
   }
   int h_cost = 0;
   H h = H::kNone;
   if (from_col != col) {
-    if (col == 0) {
-      h_cost = 1;
-      h = H::kCr;
-    } else {
-      h_cost = CsiCost(col + 1);
-      h = H::kAbsolute;
-    }
+    h_cost = kNever;
+    if (col == 0) Keep(1, H::kCr, h_cost, h);
+    if (caps.hpa) Keep(CsiCost(col + 1), H::kAbsolute, h_cost, h);
     if (from_col > col) {
       const int n = from_col - col;
-      const int csi = CsiCost(n);
-      if (std::min(n, csi) < h_cost) {
-        h_cost = std::min(n, csi);
-        h = n <= csi ? H::kBs : H::kBack;
-      }
+      Keep(n, H::kBs, h_cost, h);
+      if (caps.cub) Keep(CsiCost(n), H::kBack, h_cost, h);
     } else if (from_col >= 0) {
-      const int n = col - from_col;
-      if (CsiCost(n) < h_cost) {
-        h_cost = CsiCost(n);
-        h = H::kForward;
-      }
-      if (resend >= 0 && resend < h_cost) {
-        h_cost = resend;
-        h = H::kResend;
-      }
+      if (caps.cuf) Keep(CsiCost(col - from_col), H::kForward, h_cost, h);
+      if (resend >= 0) Keep(resend, H::kResend, h_cost, h);
     }
   }
-  const int cup = CupCost(row, col);
   if (v_cost + h_cost < cup) return {v_cost + h_cost, false, v, h};
   return {cup, true};
 }
 
-void AppendMove(const Move& m, int from_row, int from_col, int row, int col, std::string& out) {
+void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col, int row, int col,
+                std::string& out) {
   if (m.cup) {
     seq::AppendCursorTo(out, row, col);
     return;
@@ -105,7 +105,7 @@ void AppendMove(const Move& m, int from_row, int from_col, int row, int col, std
       seq::AppendCsiNumber(out, -dr, seq::kCursorUp);
       break;
     case Move::Vertical::kReverseIndex:
-      for (int i = 0; i < -dr; ++i) out += seq::kReverseIndex;
+      for (int i = 0; i < -dr; ++i) out += caps.ri;
       break;
     case Move::Vertical::kAbsolute:
       seq::AppendCsiNumber(out, row + 1, seq::kRowAbsolute);

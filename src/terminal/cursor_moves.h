@@ -1,8 +1,10 @@
-// Cursor moves: what each way of moving the cursor costs in bytes, the cheapest one, and its
-// bytes.
+// Cursor moves: what each way of moving the cursor costs in bytes on a given terminal, the
+// cheapest one, and its bytes.
 #pragma once
 
 #include <string>
+
+#include "terminal/term_caps.h"
 
 namespace terminal {
 
@@ -27,13 +29,15 @@ struct Move {
 // cells to the right of a known column.
 bool ResendMayWin(int from_col, int col);
 
-// The cheapest way from (from_row, from_col) to (row, col), 0-based; from_col -1 is an unknown
-// column. `resend` is what re-sending the cells in between costs, -1 where it is impossible
-// (only asked for where ResendMayWin). On a tie the earlier of the ways counts.
-Move CheapestMove(int from_row, int from_col, int row, int col, int resend);
+// The cheapest way from (from_row, from_col) to (row, col), 0-based, among the moves the
+// terminal has (CR, LF and BS it always has); from_row or from_col -1 is unknown. `resend` is
+// what re-sending the cells in between costs, -1 where it is impossible (only asked for where
+// ResendMayWin). On a tie the earlier of the ways counts.
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend);
 
 // Appends the bytes of move `m` from (from_row, from_col) to (row, col), all but the cells of
 // Horizontal::kResend, which the caller sends after them.
-void AppendMove(const Move& m, int from_row, int from_col, int row, int col, std::string& out);
+void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col, int row, int col,
+                std::string& out);
 
 }  // namespace terminal

@@ -2,28 +2,35 @@
 #include "terminal/erase_runs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "terminal/cursor_moves.h"
-#include "terminal/sequences.h"
 
 namespace terminal {
 
 namespace {
 
-const int kElCost = static_cast<int>(seq::kEraseToEndOfLine.size());
+constexpr int kNever = std::numeric_limits<int>::max() / 4;
+
+int EchCost(int count, const TermCaps& caps) {
+  return caps.ech ? CsiCost(count) : kNever;
+}
+int ElCost(const TermCaps& caps) {
+  return caps.el.empty() ? kNever : static_cast<int>(caps.el.size());
+}
 
 }  // namespace
 
 // An erase costs its sequence at least, and the cursor move after it is never negative.
-bool WritingWins(int count, int write) {
-  return write <= std::min(CsiCost(count), kElCost);
+bool WritingWins(int count, int write, const TermCaps& caps) {
+  return write <= std::min(EchCost(count, caps), ElCost(caps));
 }
 
-Erase ChooseErase(const EraseRun& run, bool ech) {
+Erase ChooseErase(const EraseRun& run, const TermCaps& caps) {
   // A way the terminal does not have costs more than writing.
   const int never = run.write + 1;
-  const int ech_cost = ech ? CsiCost(run.count) + run.move_after_erase : never;
-  const int el_cost = run.el_fits ? kElCost + run.move_after_erase : never;
+  const int ech_cost = caps.ech ? CsiCost(run.count) + run.move_after_erase : never;
+  const int el_cost = run.el_fits && !caps.el.empty() ? ElCost(caps) + run.move_after_erase : never;
   if (run.write <= ech_cost && run.write <= el_cost) return Erase::kWrite;
   return el_cost <= ech_cost ? Erase::kEraseToEndOfLine : Erase::kEraseChars;
 }

@@ -1,6 +1,8 @@
 // Erase runs: whether a run of changed blanks is cheaper written, erased with ECH, or erased
-// to the end of the row with EL.
+// to the end of the row with EL, on a terminal that may lack either.
 #pragma once
+
+#include "terminal/term_caps.h"
 
 namespace terminal {
 
@@ -18,12 +20,12 @@ struct EraseRun {
   bool el_fits = false;
 };
 
-// True when writing is no dearer than the least an erase could cost: then there is no need to
-// cost the move an erase would leave (EraseRun::move_after_erase).
-bool WritingWins(int count, int write);
+// True when writing is no dearer than the least an erase the terminal has could cost: then
+// there is no need to cost the move an erase would leave (EraseRun::move_after_erase).
+bool WritingWins(int count, int write, const TermCaps& caps);
 
-// The cheapest way to settle the run on a terminal with or without ECH; on a tie writing, then
-// EL.
-Erase ChooseErase(const EraseRun& run, bool ech);
+// The cheapest way to settle the run with what the terminal has (ECH, EL); on a tie writing,
+// then EL.
+Erase ChooseErase(const EraseRun& run, const TermCaps& caps);
 
 }  // namespace terminal

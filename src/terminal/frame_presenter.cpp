@@ -1,7 +1,8 @@
 // Frame presenter: sends the terminal only what differs from the picture it shows.
 //
-// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs); a scroll is
-// chosen by painting the frame with and without it and keeping the shortest.
+// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs): a frame is
+// painted in the ways worth a try — with each scroll the terminal can make or none, rows in
+// reading order or those in the pen the terminal has first — and the shortest is kept.
 //
 // The work stays with what changed: only cells whose bytes differ from the last page are
 // translated, row hashes find the rows that moved, and painting visits only rows that differ
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
+#include "terminal/pens.h"
 #include "terminal/scroll_finder.h"
 #include "terminal/sequences.h"
 
@@ -47,14 +50,19 @@ std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t en
 
 }  // namespace
 
-FramePresenter::FramePresenter(TermCaps caps, bool monochrome)
-    : caps_(caps), cells_(caps, monochrome), blank_hash_(Hash(BlankRow())) {
+FramePresenter::FramePresenter(TermCaps caps, bool monochrome, const LocaleCharset& charset)
+    : caps_(std::move(caps)),
+      cells_(caps_, monochrome, charset),
+      blank_hash_(Hash(BlankRow())),
+      blank_cell_(cells_.Translate(Cell{})) {
   // want_ starts as the page of blanks that page_cells_ starts as.
-  const std::uint32_t blank = cells_.Translate(Cell{});
   for (Row& row : want_) {
-    for (TermCell& c : row) SetBits(c, blank);
+    for (TermCell& c : row) SetBits(c, blank_cell_);
   }
-  for (std::size_t y = 0; y < want_.size(); ++y) want_hash_[y] = Hash(want_[y]);
+  for (std::size_t y = 0; y < want_.size(); ++y) {
+    want_hash_[y] = Hash(want_[y]);
+    plain_.rows[y] = &shown_[y];
+  }
 }
 
 Pictures FramePresenter::Both() const {
@@ -88,7 +96,16 @@ int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
   }
   changed = {first, end};
   want_hash_[static_cast<std::size_t>(y)] = hash;
+  int drawn = kCols;
+  while (drawn > 0 && Bits(row[static_cast<std::size_t>(drawn - 1)]) == blank_cell_) --drawn;
+  want_end_[static_cast<std::size_t>(y)] = drawn;
   return differ;
+}
+
+void FramePresenter::Resize(TermSize size) {
+  if (size.rows == size_.rows && size.cols == size_.cols) return;
+  size_ = size;
+  Invalidate();
 }
 
 void FramePresenter::Invalidate() {
@@ -97,99 +114,151 @@ void FramePresenter::Invalidate() {
   term_.shape_set = false;
 }
 
-void FramePresenter::Frame(const Page& page, std::string& out) {
+void FramePresenter::Take(const Page& page) {
+  // A picture taken and never painted is not on the terminal, and the next spans cannot tell.
+  if (taken_) Invalidate();
+  taken_ = true;
+  cursor_ = {std::min<int>(page.cursor_y, kRows - 1), std::min<int>(page.cursor_x, kCols - 1),
+             page.cursor_visible};
+  wrong_rows_ = 0;
+  plain_.changed.fill(Span{});
+  if (std::memcmp(page.cells.data(), page_cells_.data(), sizeof page_cells_) == 0) return;
   // Rows whose bytes are those of the last page show what they showed; in the others the
   // changed cells are translated and compared with what the terminal shows.
-  Before plain;
-  int wrong_rows = 0;
   for (int y = 0; y < kRows; ++y) {
     const auto i = static_cast<std::size_t>(y);
-    plain.rows[i] = &shown_[i];
     if (std::memcmp(&page.cells[i * kCols], &page_cells_[i * kCols], kCols * sizeof(Cell)) == 0) {
       continue;
     }
-    wrong_rows += TakeRow(page, y, plain.changed[i]) != 0 ? 1 : 0;
+    wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
   }
+}
+
+TermSize FramePresenter::Extent() const {
+  TermSize extent{0, 0};
+  for (int y = 0; y < kRows; ++y) {
+    const int end = want_end_[static_cast<std::size_t>(y)];
+    if (end == 0) continue;
+    extent.rows = y + 1;
+    extent.cols = std::max(extent.cols, end);
+  }
+  if (cursor_.visible) {
+    extent.rows = std::max(extent.rows, cursor_.row + 1);
+    extent.cols = std::max(extent.cols, cursor_.col + 1);
+  }
+  return extent;
+}
+
+void FramePresenter::Frame(const Page& page, std::string& out) {
+  Take(page);
+  Paint(out);
+}
+
+void FramePresenter::Paint(std::string& out) {
+  taken_ = false;
+  if (known_ && wrong_rows_ == 0 && cursor_ == shown_cursor_) return;
   const std::size_t start = out.size();
   const bool repaint = !known_;
-
   {
-    Painter first(want_, cells_, caps_, term_, plain, out);
+    Painter first(want_, cells_, caps_, size_, term_, plain_, out);
     // Hidden first, so that the cursor does not wander over the picture as it is drawn.
-    if (!page.cursor_visible) first.HideCursor();
+    if (!cursor_.visible) first.HideCursor();
     if (!known_) {
-      first.FullReset();
-      for (Row& row : shown_) row = BlankRow();
-      shown_hash_.fill(blank_hash_);
-      wrong_rows = 0;
+      first.FullReset(shown_);
+      wrong_rows_ = 0;
       for (std::size_t y = 0; y < want_.size(); ++y) {
-        plain.changed[y] = Differ(want_[y], shown_[y]);
-        wrong_rows += plain.changed[y].empty() ? 0 : 1;
+        shown_hash_[y] = Hash(shown_[y]);
+        plain_.changed[y] = Differ(want_[y], shown_[y]);
+        wrong_rows_ += plain_.changed[y].empty() ? 0 : 1;
       }
       known_ = true;
     }
   }
-
-  const int final_row = page.cursor_visible ? std::min<int>(page.cursor_y, kRows - 1) : -1;
-  const int final_col = page.cursor_visible ? std::min<int>(page.cursor_x, kCols - 1) : -1;
-  const Pictures both = Both();
   Scrolls candidates{};
-  const int count =
-      caps_.scroll_region && wrong_rows > 0 ? FindScrolls(both, plain, candidates) : 0;
-  if (count == 0) {
-    Painter painter(want_, cells_, caps_, term_, plain, out);
-    painter.PaintCells(final_row, final_col);
-    painter.PlaceCursor(page);
-  } else {
-    // Way 0 paints without a scroll, way i with candidate i; the shortest wins, the earlier on
-    // a tie. The scrolls go first, as they tend to be short and cut the others off early.
-    int best = -1;
-    std::size_t best_bytes = kNoLimit;
-    std::size_t held = 0;  // the buffer with the best way's bytes
-    TermState best_term;
-    for (int k = 1; k <= count + 1; ++k) {
-      const int i = k <= count ? k : 0;
-      const Scroll& sc = candidates[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
-      const Before before = i > 0 ? Scrolled(both, plain, sc) : plain;
-      const std::size_t limit = best < 0 ? kNoLimit : i < best ? best_bytes + 1 : best_bytes;
-      if (LeastBytes(want_, before, limit) >= limit) continue;
-      std::string& bytes = trials_[1 - held];
-      bytes.clear();
-      TermState term = term_;
-      Painter p(want_, cells_, caps_, term, before, bytes, limit);
-      if (i > 0) p.ApplyScroll(sc);
-      p.PaintCells(final_row, final_col);
-      if (p.Over()) continue;
-      p.PlaceCursor(page);
-      if (p.Over()) continue;
-      best = i;
-      best_bytes = p.Bytes();
-      best_term = term;
-      held = 1 - held;
+  int count = 0;
+  if (wrong_rows_ > 0) {
+    const int found = FindScrolls(Both(), plain_, candidates);
+    for (int i = 0; i < found; ++i) {
+      const Scroll sc = candidates[static_cast<std::size_t>(i)];
+      if (CanScroll(caps_, size_, sc)) candidates[static_cast<std::size_t>(count++)] = sc;
     }
-    out += trials_[held];
-    term_ = best_term;
   }
+  PaintWays(candidates, count, out);
 
   // The terminal now shows the page.
   for (std::size_t y = 0; y < shown_.size(); ++y) {
-    const Span c = plain.changed[y];
+    const Span c = plain_.changed[y];
     if (c.empty()) continue;
     std::copy(want_[y].begin() + c.first, want_[y].begin() + c.end, shown_[y].begin() + c.first);
     shown_hash_[y] = want_hash_[y];
+    plain_.changed[y] = {};
   }
+  wrong_rows_ = 0;
+  shown_cursor_ = cursor_;
   if (term_.shape_set) shape_changed_ = true;
-  if (repaint || out.size() - start > kLargeFrameBytes) {
+  if (synchronized_ && (repaint || out.size() - start > kLargeFrameBytes)) {
     out.insert(start, seq::kSyncBegin);
     out += seq::kSyncEnd;
   }
 }
 
-std::string FramePresenter::RestoreSequence() const {
-  std::string out(seq::kSgrReset);
-  if (shape_changed_) out += seq::kCursorShapeDefault;
-  out += seq::kCursorShow;
-  return out;
+// Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,
+// on a tie the one first in (i, order). The scrolls go first, as they tend to be short and
+// cut the others off early.
+void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string& out) {
+  const int final_row = cursor_.visible ? cursor_.row : -1;
+  const int final_col = cursor_.visible ? cursor_.col : -1;
+  if (count == 0) {
+    Painter painter(want_, cells_, caps_, size_, term_, plain_, out);
+    if (!painter.Reorders(Order::kPenFirst)) {
+      painter.PaintCells(final_row, final_col);
+      painter.PlaceCursor(final_row, final_col);
+      return;
+    }
+  }
+  const Pictures both = Both();
+  int best = -1;
+  std::size_t best_bytes = kNoLimit;
+  std::size_t held = 0;  // the buffer with the best way's bytes
+  TermState best_term;
+  for (int k = 1; k <= count + 1; ++k) {
+    const int i = k <= count ? k : 0;
+    const Scroll& sc = candidates[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
+    const Before before = i > 0 ? Scrolled(both, plain_, sc) : plain_;
+    for (const Order order : {Order::kReading, Order::kPenFirst}) {
+      const int rank = 2 * i + (order == Order::kPenFirst ? 1 : 0);
+      const std::size_t limit = best < 0 ? kNoLimit : rank < best ? best_bytes + 1 : best_bytes;
+      if (LeastBytes(want_, before, limit) >= limit) break;
+      std::string& bytes = trials_[1 - held];
+      bytes.clear();
+      TermState term = term_;
+      Painter p(want_, cells_, caps_, size_, term, before, bytes, limit);
+      if (i > 0) p.ApplyScroll(sc);
+      if (order == Order::kPenFirst && !p.Reorders(order)) continue;
+      p.PaintCells(final_row, final_col, order);
+      if (p.Over()) continue;
+      p.PlaceCursor(final_row, final_col);
+      if (p.Over()) continue;
+      best = rank;
+      best_bytes = p.Bytes();
+      best_term = term;
+      held = 1 - held;
+    }
+  }
+  out += trials_[held];
+  term_ = best_term;
+}
+
+void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
+  if (caps_.csr) out += seq::kScrollRegionReset;
+  out += cursor_move;
+  if (caps_.sgr0.empty()) {
+    AppendPenReset(caps_, out);
+  } else {
+    out += caps_.sgr0;
+  }
+  if (shape_changed_) out += caps_.cursor_default;
+  out += caps_.cursor_show;
 }
 
 }  // namespace terminal

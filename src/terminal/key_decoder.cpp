@@ -1,11 +1,10 @@
-// Terminal input bytes to PC key codes over time: keys split across reads, the Escape
+// Terminal input bytes to PC keys and answers over time: keys split across reads, the Escape
 // timeout, and over-long sequences dropped with their tail.
 #include "terminal/key_decoder.h"
 
 #include <optional>
 #include <string_view>
 
-#include "console/keys.h"
 #include "terminal/key_sequence.h"
 
 namespace terminal {
@@ -37,9 +36,9 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
   }
 }
 
-void KeyDecoder::Drain(std::int64_t now_ms, std::string& out) {
+void KeyDecoder::Drain(std::int64_t now_ms, std::vector<InputEvent>& out) {
   ResolveExpired(now_ms);
-  out += ready_;
+  out.insert(out.end(), ready_.begin(), ready_.end());
   ready_.clear();
 }
 
@@ -59,10 +58,8 @@ void KeyDecoder::Resolve(bool timed_out) {
   while (front < pending_.size()) {
     const Step step = DecodeFront(std::string_view(pending_).substr(front), timed_out, utf8_);
     if (step.kind == Kind::kNeedMore) break;
-    if (step.kind == Kind::kEmit) {
-      ready_.push_back(static_cast<char>(step.code));
-      if (step.code == console::key::kExtended) ready_.push_back(static_cast<char>(step.scan));
-    }
+    if (step.kind == Kind::kEmit) ready_.push_back(KeyPress{step.code, step.scan});
+    if (step.kind == Kind::kReport) ready_.push_back(step.report);
     front += step.length;
   }
   pending_.erase(0, front);

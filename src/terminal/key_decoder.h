@@ -1,4 +1,5 @@
-// Terminal input bytes to PC key codes: a pure function of bytes and time, no terminal I/O.
+// Terminal input bytes to PC keys and the terminal's answers: a pure function of bytes and
+// time, no terminal I/O.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "terminal/input_events.h"
 
 namespace terminal {
 
@@ -19,10 +23,10 @@ class KeyDecoder {
 
   // Appends bytes that arrived from the terminal at time now_ms (milliseconds, any epoch).
   void Feed(std::string_view bytes, std::int64_t now_ms);
-  // Decodes all that can be decoded at now_ms and appends the PC key codes to out: an ordinary
-  // key as its character, an extended key as 0 followed by its scan code. Bytes that may still
-  // begin a longer sequence stay pending until more arrive or the Escape timeout has passed.
-  void Drain(std::int64_t now_ms, std::string& out);
+  // Decodes all that can be decoded at now_ms and appends what came to out, in the order it
+  // came: keys, and answers to queries (which never count as keys). Bytes that may still begin
+  // a longer sequence stay pending until more arrive or the Escape timeout has passed.
+  void Drain(std::int64_t now_ms, std::vector<InputEvent>& out);
   // The time at which pending bytes will be resolved without further input, if any are pending.
   std::optional<std::int64_t> Deadline() const;
   // How many bytes wait for the rest of a sequence; never more than kMaxPendingBytes.
@@ -39,8 +43,8 @@ class KeyDecoder {
   void ResolveExpired(std::int64_t now_ms);
 
   bool utf8_;
-  std::string pending_;  // the start of a key whose end has not arrived yet
-  std::string ready_;    // decoded key codes, handed out by the next Drain
+  std::string pending_;            // the start of a key whose end has not arrived yet
+  std::vector<InputEvent> ready_;  // decoded, handed out by the next Drain
   // When the last byte arrived: each byte of a sequence restarts the Escape timeout.
   std::int64_t last_byte_ms_ = 0;
   // Inside the tail of an over-long sequence, dropped until its final byte.

@@ -2,6 +2,7 @@
 // screen and tmux, UTF-8, and Alt combinations.
 #include "terminal/key_sequence.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -118,6 +119,9 @@ constexpr Step NeedMore() {
 }
 constexpr Step Swallow(std::size_t length) {
   return {Kind::kSwallow, length};
+}
+Step Answer(InputEvent report, std::size_t length) {
+  return {Kind::kReport, length, 0, 0, report};
 }
 constexpr Step Char(Byte c, std::size_t length) {
   return {Kind::kEmit, length, c};
@@ -278,12 +282,43 @@ Step MouseReport(std::string_view s, std::size_t start, bool timed_out, bool utf
   return timed_out ? Swallow(s.size()) : NeedMore();
 }
 
+// The terminal's answers that start with `CSI ?` (from `start`, the `?`): DA1, `CSI ? Ps ;
+// ... c`, and DECRPM, `CSI ? Pd ; Ps $ y`. Anything else is no answer the program asked for.
+std::optional<Step> PrivateAnswer(std::string_view s, std::size_t start, bool timed_out) {
+  const std::size_t n = s.size();
+  std::array<unsigned, 2> value{};
+  std::size_t count = 1;
+  std::size_t i = start + 1;
+  for (; i < n; ++i) {
+    const Byte b = At(s, i);
+    if (IsDigit(b)) {
+      if (count <= value.size()) {
+        unsigned& v = value[count - 1];
+        v = std::min(v * 10 + static_cast<unsigned>(b - '0'), 99999u);
+      }
+    } else if (b == ';') {
+      ++count;
+    } else {
+      break;
+    }
+  }
+  if (i == n) return timed_out ? Swallow(n) : NeedMore();
+  if (At(s, i) == 'c') return Answer(DeviceAttributes{}, i + 1);
+  if (At(s, i) != '$') return std::nullopt;
+  if (i + 1 == n) return timed_out ? Swallow(n) : NeedMore();
+  if (At(s, i + 1) != 'y' || count != 2) return std::nullopt;
+  return Answer(ModeReport{value[0], value[1]}, i + 2);
+}
+
 // A control sequence from `start`, the byte after `ESC [`. A byte that can continue no
 // sequence ends it as broken; that byte is then decoded afresh.
 Step ControlSequence(std::string_view s, std::size_t start, bool timed_out, Byte mods, bool utf8) {
   const std::size_t n = s.size();
   if (start == n) return timed_out ? Step{Kind::kLoneIntro} : NeedMore();
   const Byte first = At(s, start);
+  if (first == '?') {
+    if (const std::optional<Step> answer = PrivateAnswer(s, start, timed_out)) return *answer;
+  }
   if (first == '[') {  // the Linux console's F1..F5: `CSI [ A`..`CSI [ E`
     if (start + 1 == n) return timed_out ? Swallow(n) : NeedMore();
     const Byte final = At(s, start + 1);
@@ -411,7 +446,8 @@ Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
     const Byte intro = At(s, 2);
     if (intro != '[' && intro != 'O') return escape;
     const Step step = Sequence(s, 2, timed_out, kAlt, utf8);
-    return step.kind == Kind::kLoneIntro ? escape : step;
+    // An answer is no key Alt can go with: the Escape was typed on its own just before it.
+    return step.kind == Kind::kLoneIntro || step.kind == Kind::kReport ? escape : step;
   }
   Step plain = PlainKey(s.substr(1), timed_out, utf8);
   if (plain.kind == Kind::kNeedMore) return plain;

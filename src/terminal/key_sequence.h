@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/types.h"
+#include "terminal/input_events.h"
 
 namespace terminal {
 
@@ -14,13 +15,15 @@ enum class Kind : std::uint8_t {
   kNeedMore,   // the bytes may begin a longer key: wait
   kSwallow,    // `length` bytes are no key (unknown, broken or a terminal report)
   kEmit,       // `length` bytes are one key
+  kReport,     // `length` bytes are a terminal's answer to a query
   kLoneIntro,  // just `ESC [` or `ESC O` and nothing more is coming
 };
 struct Step {
   Kind kind;
   std::size_t length = 0;
-  Byte code = 0;  // the character, or 0 for an extended key
-  Byte scan = 0;  // the scan code of an extended key
+  Byte code = 0;        // the character, or 0 for an extended key
+  Byte scan = 0;        // the scan code of an extended key
+  InputEvent report{};  // what a kReport answered
 };
 
 // Decodes the key at the front of `s` (not empty). timed_out: no more bytes are coming, so

@@ -1,20 +1,25 @@
-// The locale's character set: asked of the C library, or read from the locale's name where
-// the locale is named but not installed.
+// The glyph table is made once with iconv, one glyph at a time, so a glyph the set lacks costs
+// one stand-in and never the rest of the text. UTF-8 needs no conversion.
 #include "terminal/locale_charset.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
+
+#include "terminal/glyphs_cp437.h"
 
 namespace terminal {
 
 namespace {
 
-bool ContainsUtf8(std::string_view name) {
+constexpr const char* kAscii = "ANSI_X3.4-1968";
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+bool NamesUtf8(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const std::string_view rest = name.substr(i);
     if (::strncasecmp(rest.data(), "utf-8", 5) == 0 || ::strncasecmp(rest.data(), "utf8", 4) == 0) {
@@ -24,21 +29,95 @@ bool ContainsUtf8(std::string_view name) {
   return false;
 }
 
+// A terminal acts on these instead of showing them (0x80-0x9F: C1 in the ISO 8859 sets).
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
+}
+
+// A converter from UTF-8 into `codeset` that lives as long as it is needed.
+class Converter {
+ public:
+  explicit Converter(const std::string& codeset) : cd_(::iconv_open(codeset.c_str(), "UTF-8")) {}
+  ~Converter() {
+    if (cd_ != kNoConverter) ::iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Ok() const { return cd_ != kNoConverter; }
+
+  // `utf8` in the set; nullopt when the set lacks some of it.
+  std::optional<std::string> Encode(std::string_view utf8) const {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state each time
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in_at = const_cast<char*>(utf8.data());
+    std::size_t in_left = utf8.size();
+    char* out_at = out.data();
+    std::size_t out_left = out.size();
+    if (::iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
+        ::iconv(cd_, nullptr, nullptr, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
+      return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(out_at - out.data()));
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
 }  // namespace
 
-// The program's byte handling stays that of the C locale, so the locale is looked at, not set.
-bool LocaleIsUtf8() {
+LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
+    : codeset_(codeset), utf8_(NamesUtf8(codeset)) {
+  if (utf8_) {
+    for (std::size_t b = 0; b < glyphs_.size(); ++b) glyphs_[b] = Cp437Utf8(static_cast<Byte>(b));
+    return;
+  }
+  Converter converter(codeset_);
+  if (!converter.Ok()) codeset_ = kAscii;
+  const Converter ascii(kAscii);
+  const Converter& use = converter.Ok() ? converter : ascii;
+  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
+    const auto byte = static_cast<Byte>(b);
+    std::optional<std::string> glyph = use.Ok() ? use.Encode(Cp437Utf8(byte)) : std::nullopt;
+    const bool shown =
+        glyph && !glyph->empty() && std::none_of(glyph->begin(), glyph->end(), IsControl);
+    glyphs_[b] = shown ? std::move(*glyph) : std::string(1, stand_in(byte));
+  }
+}
+
+std::string LocaleCharset::UserCodeset() {
   if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "", locale_t{})) {
-    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+    std::string codeset = ::nl_langinfo_l(CODESET, loc);
     ::freelocale(loc);
-    return utf8;
+    return codeset;
   }
   // The locale is named but not installed here: its name still tells what the terminal speaks.
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(var);
-    if (value != nullptr && *value != '\0') return ContainsUtf8(value);
+    if (value != nullptr && *value != '\0') return NamesUtf8(value) ? "UTF-8" : kAscii;
   }
-  return false;
+  return kAscii;
+}
+
+std::string LocaleCharset::Convert(std::string_view cp437) const {
+  std::string out;
+  for (const char c : cp437) out += glyphs_[static_cast<Byte>(c)];
+  return out;
+}
+
+std::optional<std::string> LocaleCharset::FromUtf8(std::string_view utf8) const {
+  if (utf8_) return std::string(utf8);
+  const Converter converter(codeset_);
+  if (!converter.Ok()) return std::nullopt;
+  std::optional<std::string> out = converter.Encode(utf8);
+  const auto c1 = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b <= 0x9F;
+  };
+  if (!out || std::any_of(out->begin(), out->end(), c1)) return std::nullopt;
+  return out;
 }
 
 }  // namespace terminal

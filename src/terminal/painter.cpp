@@ -1,5 +1,6 @@
-// The painter: visits only the changed cells, in reading order, and at each one picks the
-// cheapest cursor move, pen change and way of settling a run (written, or erased).
+// The painter: visits only the changed cells, row by row in the order asked for, and at each
+// one picks the cheapest cursor move, pen change and way of settling a run (written, or
+// erased), among what the terminal has.
 #include "terminal/painter.h"
 
 #include <algorithm>
@@ -14,71 +15,99 @@ namespace terminal {
 
 namespace {
 
-constexpr int kCells = kCols * kRows;
-constexpr int kNoMove = std::numeric_limits<int>::max();  // a cursor move that cannot be made
+constexpr int kNoMove = std::numeric_limits<int>::max() / 4;  // a move that cannot be made
+
+int Length(const std::string& s) {
+  return static_cast<int>(s.size());
+}
+
+// Rows moving up to the page's bottom need no region: DL pulls blanks up from below.
+bool NeedsRegion(const Scroll& sc) {
+  return !(sc.shift > 0 && sc.bottom == kRows - 1);
+}
 
 }  // namespace
 
+bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc) {
+  if (NeedsRegion(sc) ? !caps.csr : size.rows > kRows && caps.ed.empty()) return false;
+  if (sc.shift > 0) return caps.dl || !caps.dl1.empty();
+  return caps.il || !caps.il1.empty() || !caps.ri.empty();
+}
+
 Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps,
-                 TermState& term, const Before& before, std::string& out, std::size_t limit)
+                 TermSize size, TermState& term, const Before& before, std::string& out,
+                 std::size_t limit)
     : want_(want),
       cells_(cells),
       caps_(caps),
+      size_{size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols},
       t_(term),
       before_(before),
       out_(out),
       start_(out.size()),
       limit_(limit) {}
 
-// Erasing in the default colours also clears whatever a larger terminal has beyond the page.
-void Painter::FullReset() {
-  out_ += seq::kSgrReset;
-  out_ += seq::kHome;
-  out_ += seq::kEraseDisplay;
+// The erase goes to the end of the screen from the second row and to the end of the row on
+// the first: an erase from the home position is what multiplexers (tmux's scroll-on-clear)
+// push into their scrollback. Erasing in the default colours also clears whatever a larger
+// terminal has beyond the page. The cursor ends at home, where drawing tends to start.
+void Painter::FullReset(Picture& shown) {
+  AppendPenReset(caps_, out_);
   t_.pen = Pen{};
+  const bool rest = !caps_.ed.empty() && size_.rows > 1;
+  if (rest) {
+    seq::AppendCursorTo(out_, 1, 0);
+    out_ += caps_.ed;
+  }
+  seq::AppendCursorTo(out_, 0, 0);
   t_.row = 0;
   t_.col = 0;
+  const bool first = !caps_.el.empty();
+  if (first) out_ += caps_.el;
+  // What could not be erased is written cell by cell.
+  shown[0] = first ? BlankRow() : UnknownRow();
+  for (std::size_t y = 1; y < shown.size(); ++y) shown[y] = rest ? BlankRow() : UnknownRow();
 }
 
 void Painter::HideCursor() {
-  if (t_.cursor_visible == 0) return;
-  out_ += seq::kCursorHide;
+  if (t_.cursor_visible == 0 || caps_.cursor_hide.empty()) return;
+  out_ += caps_.cursor_hide;
   t_.cursor_visible = 0;
 }
 
 // The terminal may be larger than the page, and everything outside the page is blank in
 // the default colours (the full repaint erased it, and nothing is ever drawn there). So rows
 // scroll in the default colours, and never out of the page's rows 0..24 or into them from
-// above: only DL, which pulls blanks up from below, works without a region.
+// above: only DL, which pulls blanks up from below, works without a region. No scroll is
+// made by a line feed: a multiplexer keeps every line fed out of a region as scrollback.
 void Painter::ApplyScroll(const Scroll& sc) {
   SetPen(Pen{});
   const int n = std::abs(sc.shift);
-  const bool region = !(sc.shift > 0 && sc.bottom == kRows - 1);
+  const bool region = NeedsRegion(sc);
   if (region) {
     seq::AppendScrollRegion(out_, sc.top, sc.bottom);
     t_.row = 0;
     t_.col = 0;
   }
-  if (sc.shift > 0) {
-    // Deleting at the top, or feeding lines on the region's bottom margin.
-    const int dl = CheapestRowMoveCost(sc.top) + CsiCost(n);
-    const int lf = region ? CheapestRowMoveCost(sc.bottom) + n : kNoMove;
-    if (lf < dl) {
-      MoveToRow(sc.bottom);
-      out_.append(static_cast<std::size_t>(n), seq::kLf);
+  MoveToRow(sc.top);
+  const auto lines = [&](bool counted, const std::string& one, char final_byte) {
+    if (counted) {
+      seq::AppendCsiNumber(out_, n, final_byte);
     } else {
-      MoveToRow(sc.top);
-      seq::AppendCsiNumber(out_, n, seq::kDeleteLines);
-      t_.col = -1;  // terminals differ on where DL leaves the column
+      for (int i = 0; i < n; ++i) out_ += one;
     }
+    t_.col = -1;  // terminals differ on where DL and IL leave the column
+  };
+  if (sc.shift > 0) {
+    lines(caps_.dl, caps_.dl1, seq::kDeleteLines);
   } else {
     // Inserting at the top, or reverse feeding on the region's top margin.
-    MoveToRow(sc.top);
-    if (2 * n < CsiCost(n)) {
-      for (int i = 0; i < n; ++i) out_ += seq::kReverseIndex;
+    const int il = caps_.il ? CsiCost(n) : caps_.il1.empty() ? kNoMove : n * Length(caps_.il1);
+    const int ri = caps_.ri.empty() ? kNoMove : n * Length(caps_.ri);
+    if (ri < il) {
+      for (int i = 0; i < n; ++i) out_ += caps_.ri;
     } else {
-      seq::AppendCsiNumber(out_, n, seq::kInsertLines);
-      t_.col = -1;
+      lines(caps_.il, caps_.il1, seq::kInsertLines);
     }
   }
   if (region) {
@@ -88,16 +117,66 @@ void Painter::ApplyScroll(const Scroll& sc) {
   }
 }
 
-void Painter::PaintCells(int final_row, int final_col) {
+Span Painter::Writable(int row) const {
+  Span span = before_.changed[static_cast<std::size_t>(row)];
+  if (row >= size_.rows) return {};
+  span.end = std::min(span.end, size_.cols);
+  // A glyph in the bottom-right cell of a terminal that wraps at once would scroll it.
+  const bool wraps = caps_.margin == Margin::kWraps || caps_.margin == Margin::kUnknown;
+  if (wraps && row == size_.rows - 1 && size_.cols <= kCols) {
+    span.end = std::min(span.end, size_.cols - 1);
+  }
+  return span;
+}
+
+int Painter::FirstChange(int row) const {
+  const Span span = Writable(row);
+  const Row& want = want_[static_cast<std::size_t>(row)];
+  const Row& was = *before_.rows[static_cast<std::size_t>(row)];
+  for (int col = span.first; col < span.end; ++col) {
+    if (!Same(want[static_cast<std::size_t>(col)], was[static_cast<std::size_t>(col)])) return col;
+  }
+  return -1;
+}
+
+bool Painter::Reorders(Order order) const {
+  if (order == Order::kReading) return false;
+  // Pen first changes the order when a row in the pen comes after one in another pen.
+  bool other_seen = false;
   for (int row = 0; row < kRows; ++row) {
-    const Span changed = before_.changed[static_cast<std::size_t>(row)];
+    const int col = FirstChange(row);
+    if (col < 0) continue;
+    const bool in_pen =
+        want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
+    if (in_pen && other_seen) return true;
+    other_seen = other_seen || !in_pen;
+  }
+  return false;
+}
+
+void Painter::PaintCells(int final_row, int final_col, Order order) {
+  rows_ = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int row = 0; row < kRows; ++row) {
+      const int col = FirstChange(row);
+      if (col < 0) continue;
+      const bool in_pen =
+          want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
+      const bool now = order == Order::kReading ? pass == 0 : in_pen == (pass == 0);
+      if (now) order_[static_cast<std::size_t>(rows_++)] = row;
+    }
+  }
+  done_.fill(false);
+  for (at_ = 0; at_ < rows_; ++at_) {
+    const int row = order_[static_cast<std::size_t>(at_)];
+    const Span span = Writable(row);
     const Row& want = want_[static_cast<std::size_t>(row)];
     const Row& was = *before_.rows[static_cast<std::size_t>(row)];
-    for (int col = changed.first; col < changed.end; ++col) {
+    for (int col = span.first; col < span.end; ++col) {
       const TermCell& w = want[static_cast<std::size_t>(col)];
       if (Same(was[static_cast<std::size_t>(col)], w)) continue;
       if (Over()) return;
-      scan_ = row * kCols + col;
+      scan_col_ = col;
       if (t_.row != row || t_.col != col) MoveTo(row, col);
       if (!(t_.pen == w.pen)) SetPen(w.pen);
       const bool erasable = Erasable(w.pen);
@@ -108,34 +187,37 @@ void Painter::PaintCells(int final_row, int final_col) {
           continue;
         }
       }
-      col = PutRun(want, was, col, changed.end, erasable) - 1;
+      col = PutRun(want, was, col, span.end, erasable) - 1;
     }
+    done_[static_cast<std::size_t>(row)] = true;
   }
-  scan_ = kCells;
 }
 
-void Painter::PlaceCursor(const console::Page& page) {
-  if (!page.cursor_visible) {
+void Painter::PlaceCursor(int row, int col) {
+  if (row < 0) {
     HideCursor();
     return;
   }
-  MoveTo(std::min<int>(page.cursor_y, kRows - 1), std::min<int>(page.cursor_x, kCols - 1));
-  if (caps_.cursor_shape && !t_.shape_set) {
-    out_ += seq::kCursorUnderline;
-    t_.shape_set = true;
-  }
+  MoveTo(row, col);
   if (t_.cursor_visible != 1) {
-    out_ += seq::kCursorShow;
+    out_ += caps_.cursor_show;
     t_.cursor_visible = 1;
+    // Showing may set the cursor's look too (xterm's cnorm stops the blinking).
+    t_.shape_set = false;
+  }
+  if (!t_.shape_set && !caps_.cursor_underline.empty()) {
+    out_ += caps_.cursor_underline;
+    t_.shape_set = true;
   }
 }
 
-// A cell as the painting has left it so far: what it wanted before the cell being painted,
-// what the terminal showed (after the scroll) from there on.
+// A cell as the painting has left it so far: what it wanted in the rows painted and before
+// the cell being painted, what the terminal showed (after the scroll) elsewhere.
 const TermCell& Painter::Seen(int row, int col) const {
   const auto r = static_cast<std::size_t>(row);
-  const auto c = static_cast<std::size_t>(col);
-  return (row * kCols + col < scan_ ? want_[r] : *before_.rows[r]).data()[c];
+  const bool painted =
+      done_[r] || (at_ < rows_ && order_[static_cast<std::size_t>(at_)] == row && col < scan_col_);
+  return (painted ? want_[r] : *before_.rows[r]).data()[static_cast<std::size_t>(col)];
 }
 
 // ---- cursor moves ----
@@ -154,7 +236,7 @@ int Painter::ResendCost(int row, int col, int target) const {
 
 Move Painter::Cheapest(int from_row, int from_col, int row, int col) const {
   const int resend = ResendMayWin(from_col, col) ? ResendCost(row, from_col, col) : -1;
-  return CheapestMove(from_row, from_col, row, col, resend);
+  return CheapestMove(caps_, from_row, from_col, row, col, resend);
 }
 
 int Painter::MoveCost(int from_row, int from_col, int row, int col) const {
@@ -163,7 +245,7 @@ int Painter::MoveCost(int from_row, int from_col, int row, int col) const {
 
 void Painter::MoveTo(int row, int col) {
   const Move m = Cheapest(t_.row, t_.col, row, col);
-  AppendMove(m, t_.row, t_.col, row, col, out_);
+  AppendMove(caps_, m, t_.row, t_.col, row, col, out_);
   if (m.h == Move::Horizontal::kResend) {
     for (int x = t_.col; x < col; ++x) PutGlyph(Seen(row, x).glyph);
   }
@@ -187,7 +269,7 @@ void Painter::MoveToRow(int row) {
 // ---- pens and cells ----
 
 void Painter::SetPen(const Pen& want) {
-  AppendPenChange(t_.pen, want, out_);
+  AppendPenChange(t_.pen, want, caps_, out_);
   t_.pen = want;
 }
 
@@ -220,9 +302,30 @@ int Painter::PutRun(const Row& want, const Row& was, int col, int end, bool eras
     v = Bits(want[x]);
   } while (v != Bits(was[x]) && (v & kPenBits) == pen && !(erasable && v == blank));
   out_.append(bytes.data(), n);
-  // After the last column the cursor waits for a wrap that terminals handle differently.
-  t_.col = x < want.size() ? static_cast<int>(x) : -1;
+  t_.col = static_cast<int>(x);
+  if (t_.col == size_.cols) AfterLastColumn(t_.row);
   return static_cast<int>(x);
+}
+
+// Where a glyph in the terminal's last column leaves the cursor.
+void Painter::AfterLastColumn(int row) {
+  switch (caps_.margin) {
+    case Margin::kStays:
+      t_.col = size_.cols - 1;
+      break;
+    case Margin::kWraps:
+      t_.row = row + 1;
+      t_.col = 0;
+      break;
+    case Margin::kWaits:
+      // Terminals differ on where a waiting cursor moves: only absolute moves from here.
+      t_.col = -1;
+      break;
+    case Margin::kUnknown:
+      t_.row = -1;
+      t_.col = -1;
+      break;
+  }
 }
 
 // Erasing leaves blanks in the pen's colours without its flags where the terminal has bce,
@@ -231,14 +334,15 @@ bool Painter::Erasable(const Pen& pen) const {
   return pen.flags == 0 && (caps_.bce || pen == Pen{});
 }
 
-// The first changed cell from (row, col) on; next_row and next_col stay as they are (the
-// final cursor place) when none is left.
+// The next changed cell to be painted from (row, col) on, row being the one painted now;
+// next_row and next_col stay as they are (the final cursor place) when none is left.
 void Painter::NextChange(int row, int col, int& next_row, int& next_col) const {
-  for (int y = row, x = col; y < kRows; ++y, x = 0) {
-    const Span changed = before_.changed[static_cast<std::size_t>(y)];
+  for (int k = at_; k < rows_; ++k) {
+    const int y = order_[static_cast<std::size_t>(k)];
+    const Span span = Writable(y);
     const Row& want = want_[static_cast<std::size_t>(y)];
     const Row& was = *before_.rows[static_cast<std::size_t>(y)];
-    for (x = std::max(x, changed.first); x < changed.end; ++x) {
+    for (int x = std::max(y == row ? col : 0, span.first); x < span.end; ++x) {
       if (!Same(want[static_cast<std::size_t>(x)], was[static_cast<std::size_t>(x)])) {
         next_row = y;
         next_col = x;
@@ -255,10 +359,11 @@ int Painter::SettleBlanks(int row, int col, int final_row, int final_col) {
   const Row& want = want_[static_cast<std::size_t>(row)];
   const Row& was = *before_.rows[static_cast<std::size_t>(row)];
   const TermCell& w = want[static_cast<std::size_t>(col)];
+  const int end_of_row = Writable(row).end;
   int end = col;   // one past the run of wanted blanks
   int last = col;  // the last changed cell in it
   while (end < kCols && Same(want[static_cast<std::size_t>(end)], w)) {
-    if (!Same(was[static_cast<std::size_t>(end)], w)) last = end;
+    if (end < end_of_row && !Same(was[static_cast<std::size_t>(end)], w)) last = end;
     ++end;
   }
   int next_row = final_row;
@@ -270,15 +375,15 @@ int Painter::SettleBlanks(int row, int col, int final_row, int final_col) {
   EraseRun run;
   run.count = last - col + 1;
   run.write = run.count + after(last + 1 < kCols ? last + 1 : -1);
-  if (WritingWins(run.count, run.write)) return col;
+  if (WritingWins(run.count, run.write, caps_)) return col;
   run.el_fits = end == kCols && w.pen == Pen{};
   // The cursor stays where an erase leaves it: costed only where an erase is possible.
-  run.move_after_erase = caps_.ech || run.el_fits ? after(col) : 0;
-  switch (ChooseErase(run, caps_.ech)) {
+  run.move_after_erase = caps_.ech || (run.el_fits && !caps_.el.empty()) ? after(col) : 0;
+  switch (ChooseErase(run, caps_)) {
     case Erase::kWrite:
       return col;
     case Erase::kEraseToEndOfLine:
-      out_ += seq::kEraseToEndOfLine;
+      out_ += caps_.el;
       return kCols;
     case Erase::kEraseChars:
       seq::AppendCsiNumber(out_, run.count, seq::kEraseChars);

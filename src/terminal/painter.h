@@ -2,6 +2,7 @@
 // scrolled) to the picture wanted, with the cursor moves, pens and erases that cost least.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -18,35 +19,55 @@ namespace terminal {
 // How the terminal stands apart from its cells.
 struct TermState {
   Pen pen;
-  int row = 0;
+  int row = 0;              // -1: unknown (after a wrap the terminal may have made)
   int col = 0;              // -1: unknown (after the last column was written, or DL/IL)
   int cursor_visible = -1;  // -1: unknown
   bool shape_set = false;   // the underline shape has been sent since the last repaint
 };
 
+// The terminal's size; 0 where it is not known (then it counts as the page's).
+struct TermSize {
+  int rows = kRows;
+  int cols = kCols;
+};
+
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+// The order in which the changed rows are painted.
+enum class Order {
+  kReading,   // top to bottom
+  kPenFirst,  // first the rows whose first change is in the pen the terminal has, then the rest
+};
 
 class Painter {
  public:
   // Paints rows of `want` over `before`, updating `term`, appending to `out`; once `limit`
   // bytes are written, a painting gives up (Over()).
-  Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps, TermState& term,
-          const Before& before, std::string& out, std::size_t limit = kNoLimit);
+  Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps, TermSize size,
+          TermState& term, const Before& before, std::string& out, std::size_t limit = kNoLimit);
 
   std::size_t Bytes() const { return out_.size() - start_; }
   bool Over() const { return Bytes() >= limit_; }
 
-  // Default pen, cursor home, screen erased: the start of a full repaint.
-  void FullReset();
+  // Default pen, cursor home, the screen erased where the terminal can erase it (never with
+  // an erase from the home position, which multiplexers keep as scrollback): the start of a
+  // full repaint. Sets `shown` to what the terminal then shows: blank rows, or rows it could
+  // not erase as unknown.
+  void FullReset(Picture& shown);
   void HideCursor();
-  // Moves the rows as `sc` says; the rows it brings in are blank in the default pen.
+  // Moves the rows as `sc` says; the rows it brings in are blank in the default pen. Only
+  // for scrolls CanScroll allows.
   void ApplyScroll(const Scroll& sc);
-  // Every changed cell, row by row; the cursor is to end at (final_row, final_col), -1: hidden.
-  void PaintCells(int final_row, int final_col);
-  // The cursor where `page` has it, shaped and shown, or hidden.
-  void PlaceCursor(const console::Page& page);
+  // True where PaintCells in `order` paints the rows in another order than kReading.
+  bool Reorders(Order order) const;
+  // Every changed cell, row by row in `order`; the cursor is to end at (final_row,
+  // final_col), -1: hidden.
+  void PaintCells(int final_row, int final_col, Order order = Order::kReading);
+  // The cursor at (row, col), shown and shaped; row -1: hidden.
+  void PlaceCursor(int row, int col);
 
  private:
+  int FirstChange(int row) const;
   const TermCell& Seen(int row, int col) const;
   int ResendCost(int row, int col, int target) const;
   Move Cheapest(int from_row, int from_col, int row, int col) const;
@@ -57,19 +78,36 @@ class Painter {
   void SetPen(const Pen& want);
   void PutGlyph(Byte glyph);
   int PutRun(const Row& want, const Row& was, int col, int end, bool erasable);
+  void AfterLastColumn(int row);
   bool Erasable(const Pen& pen) const;
   void NextChange(int row, int col, int& next_row, int& next_col) const;
   int SettleBlanks(int row, int col, int final_row, int final_col);
+  // The changed columns of `row` that may be written: inside the terminal, and never its
+  // bottom-right cell where writing there would scroll it.
+  Span Writable(int row) const;
 
   const Picture& want_;
   const CellTranslator& cells_;
   const TermCaps& caps_;
+  TermSize size_;
   TermState& t_;
   const Before& before_;
   std::string& out_;
   std::size_t start_;
   std::size_t limit_;
-  int scan_ = 0;  // the cell being painted: the cells before it are as wanted
+  // The rows in the order they are painted, and where painting stands: rows before `at_` are
+  // as wanted, and so are the cells of row order_[at_] before `scan_col_`.
+  std::array<int, kRows> order_{};
+  int rows_ = 0;
+  int at_ = 0;
+  int scan_col_ = 0;
+  std::array<bool, kRows> done_{};
 };
+
+// True where the terminal can make scroll `sc`: DL (or DL of one line) for rows moving up, IL
+// or RI for rows moving down, and a scrolling region unless the rows moving up reach the
+// page's bottom with nothing but blanks below it (a terminal no taller than the page, or one
+// the full repaint erased to its bottom).
+bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc);
 
 }  // namespace terminal

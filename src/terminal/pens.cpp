@@ -15,10 +15,28 @@ namespace {
 constexpr std::array<Byte, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 constexpr Byte kPlainAttr = 7;
 
-constexpr std::array<std::pair<Byte, int>, 4> kOn = {
-    {{Pen::kBold, 1}, {Pen::kUnderline, 4}, {Pen::kBlink, 5}, {Pen::kReverse, 7}}};
-constexpr std::array<std::pair<Byte, int>, 4> kOff = {
-    {{Pen::kBold, 22}, {Pen::kUnderline, 24}, {Pen::kBlink, 25}, {Pen::kReverse, 27}}};
+// Each flag with the SGR codes that turn it on and off.
+struct FlagCodes {
+  Byte flag;
+  int on, off;
+};
+constexpr std::array<FlagCodes, 4> kFlags = {
+    {{Pen::kBold, 1, 22}, {Pen::kUnderline, 4, 24}, {Pen::kBlink, 5, 25}, {Pen::kReverse, 7, 27}}};
+constexpr int kReset = 0;
+constexpr int kDefaultForeground = 39;
+constexpr int kDefaultBackground = 49;
+
+// A flag the terminal can turn on, and off again (by its own code or by a reset).
+bool HasFlag(const TermCaps& caps, const FlagCodes& f) {
+  return caps.Sgr(f.on) && (caps.Sgr(f.off) || caps.Sgr(kReset));
+}
+Byte UsableFlags(const TermCaps& caps) {
+  Byte flags = 0;
+  for (const FlagCodes& f : kFlags) {
+    if (HasFlag(caps, f)) flags |= f.flag;
+  }
+  return flags;
+}
 
 // SGR parameters collected into a small fixed buffer: no allocation per colour change.
 class SgrParams {
@@ -41,8 +59,12 @@ class SgrParams {
 };
 
 void AddColours(SgrParams& p, const Pen& pen, bool fg, bool bg) {
-  if (fg) p.Add(pen.fg == Pen::kDefault ? 39 : pen.fg < 8 ? 30 + pen.fg : 90 + pen.fg - 8);
-  if (bg) p.Add(pen.bg == Pen::kDefault ? 49 : 40 + pen.bg);
+  if (fg) {
+    p.Add(pen.fg == Pen::kDefault ? kDefaultForeground
+          : pen.fg < 8            ? 30 + pen.fg
+                                  : 90 + pen.fg - 8);
+  }
+  if (bg) p.Add(pen.bg == Pen::kDefault ? kDefaultBackground : 40 + pen.bg);
 }
 
 }  // namespace
@@ -53,7 +75,10 @@ Look LookOf(Byte attr, const TermCaps& caps, bool monochrome) {
   Look look;
   Pen& pen = look.pen;
   if ((attr & 0x80) != 0) pen.flags |= Pen::kBlink;
-  if (monochrome) {
+  const bool colours =
+      caps.colors >= 8 &&
+      ((caps.Sgr(kDefaultForeground) && caps.Sgr(kDefaultBackground)) || caps.Sgr(kReset));
+  if (monochrome || !colours) {
     // Mode 7: the colour bits pick underline, reverse video or nothing; the intensity bit
     // is bold; black on black shows nothing at all.
     const int ink = fg & 7;
@@ -70,27 +95,44 @@ Look LookOf(Byte attr, const TermCaps& caps, bool monochrome) {
       pen.flags |= Pen::kBold;
     }
   }
+  // What the terminal cannot show is left out, so that the pen is what it shows.
+  pen.flags &= UsableFlags(caps);
   return look;
 }
 
-void AppendPenChange(const Pen& from, const Pen& to, std::string& out) {
+void AppendPenChange(const Pen& from, const Pen& to, const TermCaps& caps, std::string& out) {
   if (from == to) return;
   // From a reset: 0, then whatever differs from the defaults.
   SgrParams reset;
-  if (!(to == Pen{})) reset.Add(0);
-  for (const auto& [flag, code] : kOn) {
-    if ((to.flags & flag) != 0) reset.Add(code);
+  if (!(to == Pen{})) reset.Add(kReset);
+  for (const FlagCodes& f : kFlags) {
+    if ((to.flags & f.flag) != 0) reset.Add(f.on);
   }
   AddColours(reset, to, to.fg != Pen::kDefault, to.bg != Pen::kDefault);
-  // By difference.
+  // By difference, where the terminal has the codes that turn things off.
   SgrParams delta;
-  for (std::size_t i = 0; i < kOn.size(); ++i) {
-    const Byte flag = kOn[i].first;
-    if ((to.flags & flag) == (from.flags & flag)) continue;
-    delta.Add((to.flags & flag) != 0 ? kOn[i].second : kOff[i].second);
+  bool by_difference = true;
+  for (const FlagCodes& f : kFlags) {
+    if ((to.flags & f.flag) == (from.flags & f.flag)) continue;
+    const int code = (to.flags & f.flag) != 0 ? f.on : f.off;
+    by_difference = by_difference && caps.Sgr(code);
+    delta.Add(code);
   }
   AddColours(delta, to, to.fg != from.fg, to.bg != from.bg);
-  (delta.Cost() < reset.Cost() ? delta : reset).AppendTo(out);
+  by_difference = by_difference && (to.fg != Pen::kDefault || from.fg == Pen::kDefault ||
+                                    caps.Sgr(kDefaultForeground));
+  by_difference = by_difference && (to.bg != Pen::kDefault || from.bg == Pen::kDefault ||
+                                    caps.Sgr(kDefaultBackground));
+  const bool by_reset = caps.Sgr(kReset);
+  (by_difference && (!by_reset || delta.Cost() < reset.Cost()) ? delta : reset).AppendTo(out);
+}
+
+void AppendPenReset(const TermCaps& caps, std::string& out) {
+  if (caps.Sgr(kReset)) {
+    SgrParams{}.AppendTo(out);
+  } else {
+    out += caps.sgr0;
+  }
 }
 
 }  // namespace terminal

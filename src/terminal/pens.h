@@ -27,12 +27,16 @@ struct Look {
   friend bool operator==(const Look&, const Look&) = default;
 };
 
-// The look of attribute `attr` on a terminal with `caps`; monochrome: the mode 7 way
-// (underline, reverse video, bold, invisible) instead of colours.
+// The look of attribute `attr` on a terminal with `caps`; monochrome (or a terminal without
+// colours): the mode 7 way (underline, reverse video, bold, invisible). Flags the terminal
+// cannot show are left out.
 Look LookOf(Byte attr, const TermCaps& caps, bool monochrome);
 
-// Appends the SGR sequence that turns pen `from` into `to`: by difference, or from a reset
-// where that is shorter. Nothing when they are the same.
-void AppendPenChange(const Pen& from, const Pen& to, std::string& out);
+// Appends the SGR sequence that turns pen `from` into `to` (pens LookOf gives): by difference
+// where the terminal has the codes for it, or from a reset, whichever is shorter. Nothing when
+// they are the same.
+void AppendPenChange(const Pen& from, const Pen& to, const TermCaps& caps, std::string& out);
+// Appends what turns any pen into the default one: SGR 0, or the entry's sgr0.
+void AppendPenReset(const TermCaps& caps, std::string& out);
 
 }  // namespace terminal

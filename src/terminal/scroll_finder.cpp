@@ -56,6 +56,20 @@ int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found) {
     found[static_cast<std::size_t>(slot)] = sc;
     gains[static_cast<std::size_t>(slot)] = gain;
   };
+  // Rows moving up by d may scroll the whole rest of the screen, with no region to set, where
+  // every row from `from` down that shows what it is to show gets that from the scroll too:
+  // from the row d further down, or as a blank from below the page.
+  const auto to_bottom = [&](int from, int d) {
+    for (int r = from; r < kRows; ++r) {
+      if (wrong(r)) continue;  // painted either way
+      const auto w = static_cast<std::size_t>(r);
+      const bool right = r + d < kRows
+                             ? row_equal(r, r + d)
+                             : p.want_hash[w] == p.blank_hash && Equal(p.want[w], BlankRow());
+      if (!right) return false;
+    }
+    return true;
+  };
   const RowsByHash shown(p.shown_hash);
   // Only shifts under which some wrong row finds its picture are worth a look.
   std::array<bool, 2 * kRows> tried{};
@@ -81,7 +95,11 @@ int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found) {
           }
           continue;
         }
-        if (gain > 0) keep(d > 0 ? Scroll{first, last + d, d} : Scroll{first + d, last, d}, gain);
+        if (gain > 0) {
+          keep(d > 0 ? Scroll{first, to_bottom(last + d + 1, d) ? kRows - 1 : last + d, d}
+                     : Scroll{first + d, last, d},
+               gain);
+        }
         first = -1;
         last = -1;
         gain = 0;
@@ -98,8 +116,13 @@ Before Scrolled(const Pictures& p, const Before& plain, const Scroll& sc) {
     const int from = sc.shift > 0 ? r + n : r - n;
     const auto row = static_cast<std::size_t>(r);
     if (from >= sc.top && from <= sc.bottom) {
-      b.rows[row] = &p.shown[static_cast<std::size_t>(from)];
-      b.changed[row] = {};
+      // A moved row may still differ where a scroll to the bottom moved more than matched.
+      const auto source = static_cast<std::size_t>(from);
+      b.rows[row] = &p.shown[source];
+      b.changed[row] =
+          p.want_hash[row] == p.shown_hash[source] && Equal(p.want[row], p.shown[source])
+              ? Span{}
+              : Differ(p.want[row], p.shown[source]);
     } else {
       b.rows[row] = &BlankRow();
       b.changed[row] = p.want_hash[row] == p.blank_hash && Equal(p.want[row], BlankRow())

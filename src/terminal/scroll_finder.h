@@ -22,11 +22,13 @@ using Scrolls = std::array<Scroll, kMaxScrolls>;
 
 // Rows of the wanted picture that equal shown rows moved by whole lines: for each shift,
 // every run of them that puts a wrong row (one `plain` marks changed) right is a candidate;
-// the ones that put most rows right are kept, in the order found. Returns how many.
+// the ones that put most rows right are kept, in the order found. A run moving up reaches to
+// the page's bottom (needing no region) where every row below it is what that brings it.
+// Returns how many.
 int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found);
 
 // The shown rows as scroll `sc` (one FindScrolls found) leaves them, and where they still
-// differ from the wanted picture: the rows it moves match, the rows it brings in are blank.
+// differ from the wanted picture; the rows it brings in are blank.
 Before Scrolled(const Pictures& p, const Before& plain, const Scroll& sc);
 
 }  // namespace terminal

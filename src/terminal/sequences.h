@@ -1,4 +1,6 @@
-// The escape sequences this program sends to the terminal, each named once.
+// The control functions this program writes, each named once. Where terminfo has a
+// capability for one, the terminal's own form is used (term_caps); the forms here are the ones
+// the capabilities are checked against, and what is sent only after the terminal was asked.
 #pragma once
 
 #include <string>
@@ -6,50 +8,28 @@
 
 namespace terminal::seq {
 
-// ---- Presenter: colours, cursor, erasing, scrolling, synchronized output ----
-
 // Control Sequence Introducer: the start of every sequence with parameters below.
 inline constexpr std::string_view kCsi = "\x1b[";
-// SGR 0: all attributes off, the terminal's default colours.
-inline constexpr std::string_view kSgrReset = "\x1b[m";
-// Cursor to the top left corner.
-inline constexpr std::string_view kHome = "\x1b[H";
-// ED 2: erase the whole display (in the current background where the terminal has bce).
-inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
-// EL 0: erase from the cursor to the end of its row; the cursor stays.
-inline constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
-// DECTCEM: hide and show the cursor.
-inline constexpr std::string_view kCursorHide = "\x1b[?25l";
-inline constexpr std::string_view kCursorShow = "\x1b[?25h";
-// DECSCUSR 3: a blinking underline cursor, the shape of the PC's; DECSCUSR 0: the terminal's
-// own default shape.
-inline constexpr std::string_view kCursorUnderline = "\x1b[3 q";
-inline constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";
-// Synchronized output (mode 2026): the terminal holds drawing until the end mark. Terminals
-// without it ignore both.
-inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
-inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
-// DECSTBM without parameters: the scrolling region back to the whole screen (homes the cursor).
-inline constexpr std::string_view kScrollRegionReset = "\x1b[r";
-// RI: cursor one row up, scrolling the region down when it stands on the top margin.
-inline constexpr std::string_view kReverseIndex = "\x1bM";
-// Single-byte moves. The terminal runs with output processing off, so LF only moves down (and
-// scrolls the region up when it stands on the bottom margin).
+
+// Single-byte moves. The terminal runs with output processing off, so LF only moves down (on
+// the bottom row it would scroll, and nothing here sends it there).
 inline constexpr char kCr = '\r';
 inline constexpr char kLf = '\n';
 inline constexpr char kBs = '\b';
 
-// Final bytes of the sequences that take one number (see AppendCsiNumber).
-inline constexpr char kCursorUp = 'A';        // CUU: n rows up
-inline constexpr char kCursorDown = 'B';      // CUD: n rows down, never scrolling
-inline constexpr char kCursorForward = 'C';   // CUF: n columns right
-inline constexpr char kCursorBack = 'D';      // CUB: n columns left
-inline constexpr char kColumnAbsolute = 'G';  // CHA: to column n of the row
-inline constexpr char kRowAbsolute = 'd';     // VPA: to row n, same column
-inline constexpr char kEraseChars = 'X';      // ECH: blank n cells from the cursor; it stays
-inline constexpr char kDeleteLines = 'M';     // DL: n rows out at the cursor, blanks from below
-inline constexpr char kInsertLines = 'L';     // IL: n blank rows in at the cursor
-inline constexpr char kSgr = 'm';             // SGR: select graphic rendition
+// Final bytes of the CSI forms (see term_caps: each counts only where the entry has it).
+inline constexpr char kCursorPosition = 'H';  // CUP: to row ; column (cup)
+inline constexpr char kCursorUp = 'A';        // CUU: n rows up (cuu)
+inline constexpr char kCursorDown = 'B';      // CUD: n rows down, never scrolling (cud)
+inline constexpr char kCursorForward = 'C';   // CUF: n columns right (cuf)
+inline constexpr char kCursorBack = 'D';      // CUB: n columns left (cub)
+inline constexpr char kColumnAbsolute = 'G';  // CHA: to column n of the row (hpa)
+inline constexpr char kRowAbsolute = 'd';     // VPA: to row n, same column (vpa)
+inline constexpr char kEraseChars = 'X';      // ECH: blank n cells from the cursor; it stays (ech)
+inline constexpr char kDeleteLines = 'M';   // DL: n rows out at the cursor, blanks from below (dl)
+inline constexpr char kInsertLines = 'L';   // IL: n blank rows in at the cursor (il)
+inline constexpr char kScrollRegion = 'r';  // DECSTBM: the scrolling region; homes the cursor (csr)
+inline constexpr char kSgr = 'm';           // SGR: select graphic rendition
 
 // Appends CSI <n> <final>, leaving the number out when it is the default 1.
 inline void AppendCsiNumber(std::string& out, int n, char final_byte) {
@@ -65,7 +45,7 @@ inline void AppendCursorTo(std::string& out, int row, int col) {
     out += ';';
     out += std::to_string(col + 1);
   }
-  out += 'H';
+  out += kCursorPosition;
 }
 // DECSTBM: scrolling region from 0-based row `top` to row `bottom` inclusive (homes the cursor).
 inline void AppendScrollRegion(std::string& out, int top, int bottom) {
@@ -73,13 +53,21 @@ inline void AppendScrollRegion(std::string& out, int top, int bottom) {
   out += std::to_string(top + 1);
   out += ';';
   out += std::to_string(bottom + 1);
-  out += 'r';
+  out += kScrollRegion;
 }
+// DECSTBM with both parameters left out: the region is the whole screen again (homes it too).
+inline constexpr std::string_view kScrollRegionReset = "\x1b[r";
 
-// ---- Terminal: the too-small notice and the emergency restore ----
+// ---- Asked, never assumed ----
 
-// CAN: abandons an escape sequence that a crash cut off half-way, so the bytes after it are
-// read as new sequences.
-inline constexpr char kCancel = '\x18';
+// The start-up question: DECRQM for synchronized output (mode 2026), answered with CSI ? 2026 ;
+// Ps $ y by a terminal that knows the query, then DA1, which every terminal answers (CSI ? ...
+// c), after the first: once its answer is in, no other is coming.
+inline constexpr std::string_view kStartupQuestion = "\x1b[?2026$p\x1b[c";
+// Synchronized output: the terminal holds drawing until the end mark. Sent only to a terminal
+// that answered the query with 1 or 2.
+inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+inline constexpr unsigned kSynchronizedMode = 2026;
 
 }  // namespace terminal::seq

@@ -51,6 +51,16 @@ inline const Row& BlankRow() {
   static constexpr Row kBlank{};
   return kBlank;
 }
+// A row whose cells are not known: glyph 0 is never wanted (byte 0 is sent as a blank), so
+// every cell of a picture differs from it.
+inline const Row& UnknownRow() {
+  static constexpr Row kUnknown = [] {
+    Row row{};
+    for (TermCell& c : row) c.glyph = 0;
+    return row;
+  }();
+  return kUnknown;
+}
 
 // Row hashes make finding rows that moved cheap; equal hashes are confirmed by comparing.
 // A row's hash is the sum of its cells times a constant per column, so changing a cell

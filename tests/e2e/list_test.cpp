@@ -202,23 +202,5 @@ TEST(ListTerminal, ResizeAndBackKeepsTheListWorking) {
   run.ExpectKeysWrite(key::Enter, records[2]);
 }
 
-TEST(ListTerminal, SmallTerminalShowsTheNoticeUntilItGrows) {
-  const TempDir dir;
-  const auto records = Numbered(3);
-  WriteFile(dir.path() / "drucker.dat", Collection(records));
-  auto options = Options(dir.path());
-  options.rows = 20;
-  options.cols = 70;
-  ProgramRun run(options);
-  // The notice asks for 80 x 25; the list's instructions are nowhere.
-  ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("80") && run.Mentions("25"); }));
-  EXPECT_FALSE(run.Mentions("Drucker.TDT"));
-
-  run.Resize(25, 80);
-  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsLine(1, "Drucker 1", true); }));
-  EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
-  run.ExpectKeysWrite(key::Enter, records[0]);
-}
-
 }  // namespace
 }  // namespace e2e

@@ -81,6 +81,18 @@ bool ProgramRun::Mentions(std::string_view what) const {
   return false;
 }
 
+std::string ProgramRun::Joined() const {
+  std::string text;
+  for (int row = 0; row < screen_.Rows(); ++row) {
+    std::string line = screen_.RowUtf8(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += line;
+  }
+  return text;
+}
+
 bool ProgramRun::ListShown() const {
   return Attr(kFirstRow, kTextLeft) == kHighlight && !screen_.CursorVisible();
 }

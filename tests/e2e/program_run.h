@@ -52,6 +52,9 @@ class ProgramRun {
   const testsupport::VtermScreen& Screen() const { return screen_; }
   // Some row of the screen contains `what` (UTF-8).
   bool Mentions(std::string_view what) const;
+  // The screen's rows without their trailing blanks, the ones with text joined by blanks: the
+  // text as a wrapped notice has it.
+  std::string Joined() const;
   testsupport::PtyRunner& Pty() { return pty_; }
 
   // The glyphs of n cells from (row, col), as UTF-8.

@@ -1,4 +1,5 @@
-// The stricter terminal as a rewrite of the control sequences: ECH dropped, a CR after DL/IL.
+// The stricter terminal as a rewrite of the control sequences: what it lacks dropped, a CR
+// after DL/IL.
 #include "support/strict_terminal.h"
 
 namespace testsupport {
@@ -10,13 +11,42 @@ bool InRange(char c, int low, int high) {
   return b >= low && b <= high;
 }
 
+// Whether the terminal has the plain CSI function with this final byte.
+bool Has(char final_byte, const Strictness& rules) {
+  switch (final_byte) {
+    case 'X':
+      return rules.ech;
+    case 'r':
+      return rules.region;
+    case 'M':
+      return rules.delete_lines;
+    case 'L':
+      return rules.insert_lines;
+    case 'G':
+      return rules.column_absolute;
+    case 'd':
+      return rules.row_absolute;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 std::string AsStrictTerminal(std::string_view bytes, Strictness rules) {
   std::string out;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (bytes[i] != '\x1b' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+    if (bytes[i] != '\x1b' || i + 1 >= bytes.size()) {
+      out += bytes[i++];
+      continue;
+    }
+    if (bytes[i + 1] == 'M') {
+      if (rules.reverse_index) out += bytes.substr(i, 2);
+      i += 2;
+      continue;
+    }
+    if (bytes[i + 1] != '[') {
       out += bytes[i++];
       continue;
     }
@@ -29,7 +59,7 @@ std::string AsStrictTerminal(std::string_view bytes, Strictness rules) {
     const char final_byte = j < bytes.size() ? bytes[j] : '\0';
     const std::string_view sequence = bytes.substr(i, j + 1 - i);
     i = j + 1;
-    if (plain && final_byte == 'X' && !rules.ech) continue;
+    if (plain && !Has(final_byte, rules)) continue;
     out += sequence;
     if (plain && (final_byte == 'M' || final_byte == 'L') && rules.lines_home_column) out += '\r';
   }

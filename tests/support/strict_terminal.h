@@ -7,9 +7,16 @@
 
 namespace testsupport {
 
+// What the terminal has; a function it lacks it ignores, so that what should have changed
+// stays as it was.
 struct Strictness {
-  // False: the terminal has no ECH and ignores CSI n X, so what it should have erased stays.
-  bool ech = true;
+  bool ech = true;              // ECH, CSI n X
+  bool region = true;           // DECSTBM, CSI t ; b r
+  bool delete_lines = true;     // DL, CSI n M
+  bool insert_lines = true;     // IL, CSI n L
+  bool column_absolute = true;  // CHA, CSI n G
+  bool row_absolute = true;     // VPA, CSI n d
+  bool reverse_index = true;    // RI, ESC M
   // True: DL and IL leave the cursor in the first column (libvterm keeps the column).
   bool lines_home_column = true;
 };

@@ -61,6 +61,18 @@ class Probe {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
+  // Every row without its trailing blanks, joined by blanks: the text as a wrapped notice
+  // has it.
+  std::string Text() const {
+    std::string text;
+    for (int row = 0; row < screen_.Rows(); ++row) {
+      const std::string line = RowText(row);
+      if (line.empty()) continue;
+      if (!text.empty()) text += ' ';
+      text += line;
+    }
+    return text;
+  }
   bool Mentions(std::string_view text) const {
     for (int row = 0; row < screen_.Rows(); ++row) {
       if (screen_.RowUtf8(row).find(text) != std::string::npos) return true;
@@ -281,43 +293,57 @@ TEST(Terminal, SignalsIgnoredAtStartStayIgnored) {
   }
 }
 
-TEST(Terminal, TooSmallAWindowShowsANoticeUntilItIsLargeEnough) {
-  PtyOptions options;
-  options.rows = 10;
-  options.cols = 60;
-  Probe probe("keys", options);
-  const auto notice = [&](std::string_view size) {
-    return probe.WaitFor([&] {
-      return !probe.Mentions("probe") &&
-             probe.Mentions("Bitte das Fenster auf mindestens 80 \u00d7 25 Zeichen") &&
-             probe.Mentions("vergr\u00f6\u00dfern") &&
-             probe.Mentions("(jetzt " + std::string(size) + ").");
-    });
+// The probe's page draws into 15 columns ("probe mode 3 ──") and 3 rows ("probe ready" on
+// the third, the cursor hidden): wherever that fits, the page shows; elsewhere the notice, and
+// nothing of the page, until it fits again.
+TEST(Terminal, ThePageShowsWhereWhatItDrawsFitsElseANotice) {
+  struct Size {
+    unsigned short rows, cols;
+    const char* notice;  // null: the page
   };
-  EXPECT_TRUE(notice("60 \u00d7 10")) << probe.Pty().Output();
-  probe.Resize(25, 80);
-  EXPECT_TRUE(
-      probe.WaitFor([&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
-  probe.Resize(25, 79);
-  EXPECT_TRUE(notice("79 \u00d7 25"));
-  probe.Resize(24, 100);
-  EXPECT_TRUE(notice("100 \u00d7 24"));
-  probe.Resize(30, 100);
-  EXPECT_TRUE(probe.WaitForPage());
+  const Size sizes[] = {
+      {2, 40,
+       "Bitte das Fenster auf mindestens 15 \u00d7 3 Zeichen vergr\u00f6\u00dfern (jetzt "
+       "40 \u00d7 2)."},
+      {3, 15, nullptr},
+      {10, 14,
+       "Bitte das Fenster auf mindestens 15 \u00d7 3 Zeichen vergr\u00f6\u00dfern (jetzt "
+       "14 \u00d7 10)."},
+      {25, 80, nullptr},
+      {3, 14, "Bitte das"},
+      {30, 100, nullptr},
+  };
+  PtyOptions options;
+  options.rows = sizes[0].rows;
+  options.cols = sizes[0].cols;
+  Probe probe("keys", options);
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
+    probe.Resize(size.rows, size.cols);
+    if (size.notice == nullptr) {
+      EXPECT_TRUE(probe.WaitFor(
+          [&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
+    } else {
+      EXPECT_TRUE(probe.WaitFor([&] {
+        return !probe.Mentions("probe") && probe.Text().find(size.notice) != std::string::npos;
+      })) << probe.Text();
+    }
+  }
+  // The keys act as ever meanwhile.
   ASSERT_TRUE(probe.Pty().Send("q"));
   EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
 }
 
 TEST(Terminal, NoticeIsAsciiOutsideUtf8AndWrapsToTheWindow) {
   PtyOptions options;
-  options.rows = 10;
+  options.rows = 2;
   options.cols = 30;
   options.env = With(options.env, "LANG", "C");
   Probe probe("keys", options);
+  // Nothing goes into the last column, and what does not fit the rows is left out.
   EXPECT_TRUE(probe.WaitFor([&] {
-    return probe.RowStartsWith(0, "Bitte das Fenster auf") &&
-           probe.RowStartsWith(1, "mindestens 80 x 25 Zeichen") &&
-           probe.RowStartsWith(2, "vergroessern (jetzt 30 x 10).");
+    return probe.RowText(0) == "Bitte das Fenster auf" &&
+           probe.RowText(1) == "mindestens 15 x 3 Zeichen";
   })) << probe.Pty().Output();
   ASSERT_TRUE(probe.Pty().Send("q"));
   EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));

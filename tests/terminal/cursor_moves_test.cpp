@@ -1,15 +1,19 @@
-// Cursor moves: for each pair of positions the way that costs least, byte for byte.
+// Cursor moves: for each pair of positions the way that costs least, byte for byte, among the
+// moves the terminal has.
 #include "terminal/cursor_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "test_terminals.h"
+
 namespace terminal {
 namespace {
 
 struct MoveCase {
   const char* name;
+  const TermCaps& caps;
   int from_row, from_col, row, col;
   int resend;          // what re-sending the cells in between would cost, -1: impossible
   const char* bytes;   // what AppendMove sends
@@ -19,34 +23,48 @@ struct MoveCase {
 
 TEST(CursorMoves, CheapestWayAndItsBytes) {
   using H = Move::Horizontal;
+  const TermCaps vt100 = Entry("vt100");  // no VPA, no CHA
+  const TermCaps ansi = Entry("ansi");    // no RI
+  const TermCaps plain = PlainAnsi();     // CUP, and the single bytes
   const MoveCase cases[] = {
-      {"same place", 3, 4, 3, 4, -1, "", 0, H::kNone},
+      {"same place", Xterm(), 3, 4, 3, 4, -1, "", 0, H::kNone},
       // RI is two bytes a row: three rows up are CSI 3 A (4 bytes), not three RIs (6).
-      {"three rows up: CUU", 20, 5, 17, 5, -1, "\x1b[3A", 4, H::kNone},
-      {"three rows up to a low row: VPA", 10, 5, 7, 5, -1, "\x1b[8d", 4, H::kNone},
-      {"one row up: RI", 10, 5, 9, 5, -1, "\x1bM", 2, H::kNone},
+      {"three rows up: CUU", Xterm(), 20, 5, 17, 5, -1, "\x1b[3A", 4, H::kNone},
+      {"three rows up to a low row: VPA", Xterm(), 10, 5, 7, 5, -1, "\x1b[8d", 4, H::kNone},
+      {"one row up: RI", Xterm(), 10, 5, 9, 5, -1, "\x1bM", 2, H::kNone},
       // RI twice and CUU 2 cost VPA's four bytes: the absolute move comes first on a tie.
-      {"two rows up: VPA on a tie", 10, 5, 8, 5, -1, "\x1b[9d", 4, H::kNone},
-      {"three rows down: LF", 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
-      {"five rows down: CUD", 10, 7, 15, 7, -1, "\x1b[5B", 4, H::kNone},
-      {"to the first column: CR", 4, 30, 4, 0, -1, "\r", 1, H::kCr},
-      {"two columns left: BS", 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
-      {"five columns left: CUB", 4, 60, 4, 55, -1, "\x1b[5D", 4, H::kBack},
-      {"ten columns left: CHA on a tie", 4, 30, 4, 20, -1, "\x1b[21G", 5, H::kAbsolute},
-      {"five columns right: CUF", 4, 60, 4, 65, -1, "\x1b[5C", 4, H::kForward},
-      {"two cells re-sent", 4, 10, 4, 12, 2, "", 2, H::kResend},
-      {"two cells dearer to re-send than CUF", 4, 10, 4, 12, 6, "\x1b[2C", 4, H::kForward},
-      {"unknown column to the first: CR", 4, -1, 4, 0, -1, "\r", 1, H::kCr},
-      {"unknown column: CHA", 4, -1, 4, 50, -1, "\x1b[51G", 5, H::kAbsolute},
-      {"row and column: LF and CR", 4, 30, 5, 0, -1, "\n\r", 2, H::kCr},
-      {"far: CUP", 0, 0, 20, 50, -1, "\x1b[21;51H", 8, H::kNone},
-      {"home: CUP", 20, 50, 0, 0, -1, "\x1b[H", 3, H::kNone},
+      {"two rows up: VPA on a tie", Xterm(), 10, 5, 8, 5, -1, "\x1b[9d", 4, H::kNone},
+      {"three rows down: LF", Xterm(), 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
+      {"five rows down: CUD", Xterm(), 10, 7, 15, 7, -1, "\x1b[5B", 4, H::kNone},
+      {"to the first column: CR", Xterm(), 4, 30, 4, 0, -1, "\r", 1, H::kCr},
+      {"two columns left: BS", Xterm(), 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
+      {"five columns left: CUB", Xterm(), 4, 60, 4, 55, -1, "\x1b[5D", 4, H::kBack},
+      {"ten columns left: CHA on a tie", Xterm(), 4, 30, 4, 20, -1, "\x1b[21G", 5, H::kAbsolute},
+      {"five columns right: CUF", Xterm(), 4, 60, 4, 65, -1, "\x1b[5C", 4, H::kForward},
+      {"two cells re-sent", Xterm(), 4, 10, 4, 12, 2, "", 2, H::kResend},
+      {"two cells dearer to re-send than CUF", Xterm(), 4, 10, 4, 12, 6, "\x1b[2C", 4, H::kForward},
+      {"unknown column to the first: CR", Xterm(), 4, -1, 4, 0, -1, "\r", 1, H::kCr},
+      {"unknown column: CHA", Xterm(), 4, -1, 4, 50, -1, "\x1b[51G", 5, H::kAbsolute},
+      {"row and column: LF and CR", Xterm(), 4, 30, 5, 0, -1, "\n\r", 2, H::kCr},
+      {"far: CUP", Xterm(), 0, 0, 20, 50, -1, "\x1b[21;51H", 8, H::kNone},
+      {"home: CUP", Xterm(), 20, 50, 0, 0, -1, "\x1b[H", 3, H::kNone},
+      {"unknown row: CUP", Xterm(), -1, 5, 4, 5, -1, "\x1b[5;6H", 6, H::kNone},
+      // Only what the terminal has: where VPA would win, CUU; where CHA would, CUP.
+      {"without VPA: CUU", vt100, 10, 5, 7, 5, -1, "\x1b[3A", 4, H::kNone},
+      {"unknown column without CHA: CUP", vt100, 4, -1, 4, 50, -1, "\x1b[5;51H", 7, H::kNone},
+      {"ten columns left without CHA: CUB", vt100, 4, 30, 4, 20, -1, "\x1b[10D", 5, H::kBack},
+      {"one row up without RI: CUU", ansi, 10, 5, 9, 5, -1, "\x1b[A", 3, H::kNone},
+      {"three rows up on an unknown type: CUP", plain, 20, 5, 17, 5, -1, "\x1b[18;6H", 7, H::kNone},
+      {"five columns right on an unknown type: CUP", plain, 4, 60, 4, 65, -1, "\x1b[5;66H", 7,
+       H::kNone},
+      {"three rows down on an unknown type: LF", plain, 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
+      {"two columns left on an unknown type: BS", plain, 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Move m = CheapestMove(c.from_row, c.from_col, c.row, c.col, c.resend);
+    const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend);
     std::string out;
-    AppendMove(m, c.from_row, c.from_col, c.row, c.col, out);
+    AppendMove(c.caps, m, c.from_row, c.from_col, c.row, c.col, out);
     EXPECT_EQ(out, c.bytes);
     EXPECT_EQ(m.cost, c.cost);
     EXPECT_EQ(m.h, c.h);

@@ -13,6 +13,7 @@
 #include "support/strict_terminal.h"
 #include "support/vterm_screen.h"
 #include "terminal/glyphs_cp437.h"
+#include "test_terminals.h"
 
 namespace terminal {
 namespace {
@@ -26,39 +27,53 @@ using testsupport::VtermScreen;
 constexpr int kCols = Page::kColumns;
 constexpr int kRows = Page::kRows;
 
-// xterm-256color as terminfo describes it.
-constexpr TermCaps kXterm{16, true, true, true, true, true};
-
 struct Mode {
   const char* name;
   TermCaps caps;
-  bool mono;
+  bool mono = false;
+  const LocaleCharset* glyphs = &Utf8Glyphs();
 };
 
-// The rendition mode 7 gives an attribute.
+// A terminal as terminfo describes `term`, with `change` made to it.
+template <typename Change>
+TermCaps With(const TermCaps& caps, Change change) {
+  TermCaps changed = caps;
+  change(changed);
+  return changed;
+}
+
+// The rendition mode 7 gives an attribute, with the flags the terminal has.
 struct MonoLook {
   bool visible, underline, reverse, bold, blink;
 };
-MonoLook Mono(Byte attr) {
+MonoLook Mono(Byte attr, const TermCaps& caps) {
   const int ink = attr & 7;
   const int back = (attr >> 4) & 7;
-  return {!(ink == 0 && back == 0), ink == 1 && back == 0, ink == 0 && back == 7, (attr & 8) != 0,
-          (attr & 0x80) != 0};
+  return {!(ink == 0 && back == 0), ink == 1 && back == 0 && caps.Sgr(4),
+          ink == 0 && back == 7 && caps.Sgr(7), (attr & 8) != 0 && caps.Sgr(1),
+          (attr & 0x80) != 0 && caps.Sgr(5)};
 }
 
 // The first cell of the terminal that differs from the page, with what it shows and what the
-// page wants; the cursor after the cells.
+// page wants; the cursor after the cells. A terminal that wraps at once after its last column
+// leaves its bottom-right cell alone; one that cannot hide the cursor shows it somewhere.
 testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mode& m) {
   const bool eight = m.caps.colors < 16;
+  const bool blinks = m.caps.Sgr(5);
+  const bool corner_left = m.caps.margin == Margin::kWraps || m.caps.margin == Margin::kUnknown;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kCols; ++x) {
+      if (corner_left && y == kRows - 1 && x == kCols - 1 && vt.Rows() == kRows &&
+          vt.Cols() == kCols) {
+        continue;
+      }
       const Cell want = page.at(x, y);
       const VtermScreen::CellInfo got = vt.At(y, x);
       const char32_t glyph =
-          m.caps.utf8 ? Cp437ToUnicode(want.ch) : static_cast<char32_t>(Cp437Ascii(want.ch));
+          m.glyphs->Utf8() ? Cp437ToUnicode(want.ch) : static_cast<char32_t>(Cp437Ascii(want.ch));
       bool ok = false;
       if (m.mono) {
-        const MonoLook look = Mono(want.attr);
+        const MonoLook look = Mono(want.attr, m.caps);
         ok = got.ch == (look.visible ? glyph : U' ') && got.fg_default && got.bg_default &&
              (!look.visible || (got.underline == look.underline && got.reverse == look.reverse &&
                                 got.bold == look.bold && got.blink == look.blink));
@@ -66,7 +81,8 @@ testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mo
         const bool plain = (want.attr & 0x7F) == 7;
         const bool defaults =
             plain ? got.fg_default && got.bg_default : !got.fg_default && !got.bg_default;
-        ok = got.ch == glyph && testsupport::PcAttr(got, eight) == want.attr && defaults &&
+        const Byte attr = blinks ? want.attr : static_cast<Byte>(want.attr & 0x7F);
+        ok = got.ch == glyph && testsupport::PcAttr(got, eight) == attr && defaults &&
              !got.underline && !got.reverse && got.bold == (eight && (want.attr & 8) != 0);
       }
       if (!ok) {
@@ -90,7 +106,7 @@ testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mo
       }
     }
   }
-  if (vt.CursorVisible() != page.cursor_visible) {
+  if (vt.CursorVisible() != (page.cursor_visible || m.caps.cursor_hide.empty())) {
     return testing::AssertionFailure() << "cursor visible " << vt.CursorVisible();
   }
   if (page.cursor_visible) {
@@ -99,8 +115,8 @@ testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mo
              << "cursor at " << vt.CursorRow() << "," << vt.CursorCol() << ", wanted "
              << int{page.cursor_y} << "," << int{page.cursor_x};
     }
-    const int shape =
-        m.caps.cursor_shape ? VTERM_PROP_CURSORSHAPE_UNDERLINE : VTERM_PROP_CURSORSHAPE_BLOCK;
+    const int shape = m.caps.cursor_underline.empty() ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                      : VTERM_PROP_CURSORSHAPE_UNDERLINE;
     if (vt.CursorShape() != shape) {
       return testing::AssertionFailure() << "cursor shape " << vt.CursorShape();
     }
@@ -202,14 +218,28 @@ class Pictures {
 
 class PresenterModes : public testing::TestWithParam<Mode> {};
 
-// libvterm, and a stricter terminal beside it: one that has ECH only where terminfo says so and
-// homes the column on DL and IL, as some terminals do.
+// The functions a terminal with `caps` lacks: the stricter terminal ignores them.
+testsupport::Strictness Lacking(const TermCaps& caps) {
+  testsupport::Strictness rules;
+  rules.ech = caps.ech;
+  rules.region = caps.csr;
+  rules.delete_lines = caps.dl || !caps.dl1.empty();
+  rules.insert_lines = caps.il || !caps.il1.empty();
+  rules.column_absolute = caps.hpa;
+  rules.row_absolute = caps.vpa;
+  rules.reverse_index = !caps.ri.empty();
+  return rules;
+}
+
+// libvterm, and a stricter terminal beside it: one that ignores what terminfo says the
+// terminal lacks and homes the column on DL and IL, as some terminals do.
 TEST_P(PresenterModes, RandomFramesReproduceThePage) {
   const Mode m = GetParam();
-  FramePresenter presenter(m.caps, m.mono);
+  FramePresenter presenter(m.caps, m.mono, *m.glyphs);
   VtermScreen vt(kRows + 3, kCols + 7);
   VtermScreen strict(kRows + 3, kCols + 7);
-  const testsupport::Strictness rules{m.caps.ech, true};
+  presenter.Resize({kRows + 3, kCols + 7});
+  const testsupport::Strictness rules = Lacking(m.caps);
   Pictures pictures(20240611);
   Page page = pictures.Fresh();
   std::string out;
@@ -228,7 +258,7 @@ TEST_P(PresenterModes, RandomFramesReproduceThePage) {
 // Every character byte in every attribute, 2000 of the 65536 pairs per frame.
 TEST_P(PresenterModes, EveryGlyphInEveryAttribute) {
   const Mode m = GetParam();
-  FramePresenter presenter(m.caps, m.mono);
+  FramePresenter presenter(m.caps, m.mono, *m.glyphs);
   VtermScreen vt;
   Page page;
   std::string out;
@@ -244,7 +274,7 @@ TEST_P(PresenterModes, EveryGlyphInEveryAttribute) {
     presenter.Frame(page, out);
     vt.Feed(out);
     ASSERT_TRUE(Shows(vt, page, m)) << "from pair " << first;
-    if (!m.caps.utf8) {
+    if (!m.glyphs->Utf8()) {
       EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; }))
           << "a high byte went to a 7-bit terminal";
     }
@@ -253,13 +283,23 @@ TEST_P(PresenterModes, EveryGlyphInEveryAttribute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, PresenterModes,
-    testing::Values(Mode{"xterm", kXterm, false},
-                    Mode{"eight_colours", {8, true, true, true, false, true}, false},
-                    Mode{"ascii", {16, true, true, true, true, false}, false},
-                    Mode{"no_bce_ech_region", {16, false, false, false, true, true}, false},
-                    Mode{"bce_without_ech", {16, true, false, true, true, true}, false},
-                    Mode{"monochrome", kXterm, true},
-                    Mode{"monochrome_plain", {8, false, false, false, false, false}, true}),
+    testing::Values(Mode{"xterm", Xterm()}, Mode{"linux", Entry("linux")},
+                    Mode{"screen", Entry("screen-256color")}, Mode{"tmux", Entry("tmux-256color")},
+                    Mode{"ansi", Entry("ansi")}, Mode{"unknown_type", PlainAnsi()},
+                    Mode{"ascii", Xterm(), false, &AsciiGlyphs()},
+                    Mode{"no_region_lines_or_ri", With(Xterm(),
+                                                       [](TermCaps& c) {
+                                                         c.csr = c.dl = c.il = false;
+                                                         c.dl1.clear();
+                                                         c.il1.clear();
+                                                         c.ri.clear();
+                                                       })},
+                    Mode{"bce_without_ech", With(Xterm(), [](TermCaps& c) { c.ech = false; })},
+                    Mode{"no_absolute_moves",
+                         With(Xterm(), [](TermCaps& c) { c.hpa = c.vpa = false; })},
+                    Mode{"monochrome", Xterm(), true}, Mode{"vt100", Entry("vt100"), true},
+                    Mode{"vt220", Entry("vt220"), true},
+                    Mode{"monochrome_unknown_type", PlainAnsi(), true}),
     CaseName());
 
 // ---- bytes ----
@@ -346,14 +386,16 @@ struct Economy {
 };
 
 TEST(PresenterBytes, FrameToFrame) {
-  constexpr TermCaps kEight{8, true, true, true, true, true};
-  constexpr TermCaps kNoBce{16, false, true, true, true, true};
-  constexpr TermCaps kNoShape{16, true, true, true, false, true};
-  constexpr TermCaps kNoEch{16, true, false, true, true, true};
+  const TermCaps& kXterm = Xterm();
+  const TermCaps kEight = With(Xterm(), [](TermCaps& c) { c.colors = 8; });
+  const TermCaps kNoBce = With(Xterm(), [](TermCaps& c) { c.bce = false; });
+  const TermCaps kNoShape = With(Xterm(), [](TermCaps& c) { c.cursor_underline.clear(); });
+  const TermCaps kNoEch = With(Xterm(), [](TermCaps& c) { c.ech = false; });
   const Economy cases[] = {
       {"nothing changed", kXterm, List(0, 3), List(0, 3), "", 0},
-      {"cursor shown: moved, shaped once, shown", kXterm, Blank(), WithCursor(Blank(), 12, 40),
-       "\x1b[13;41H\x1b[3 q\x1b[?25h", 0},
+      // Shown as cnorm has it, and shaped after that (xterm's cnorm also stops the blinking).
+      {"cursor shown: moved, shown, shaped", kXterm, Blank(), WithCursor(Blank(), 12, 40),
+       "\x1b[13;41H\x1b[?12l\x1b[?25h\x1b[3 q", 0},
       {"cursor moved on its row", kXterm, WithCursor(Blank(), 12, 40), WithCursor(Blank(), 12, 45),
        "\x1b[5C", 0},
       // CSI 3 A (4 bytes) beats three RIs (6) and VPA (5).
@@ -362,7 +404,7 @@ TEST(PresenterBytes, FrameToFrame) {
       {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l", 0},
       // Three blanks re-sent are cheaper than any move.
       {"no shape where the terminal has none", kNoShape, Blank(), WithCursor(Blank(), 0, 3),
-       "   \x1b[?25h", 0},
+       "   \x1b[?12l\x1b[?25h", 0},
       {"one cell in the default colours", kXterm, Blank(), WithCell(Blank(), 10, 30, {'A', 7}),
        "\x1b[11;31HA", 0},
       {"one cell in colour", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
@@ -394,17 +436,21 @@ TEST(PresenterBytes, FrameToFrame) {
       // A cell diff rewrites sixteen names (well over 400 bytes); a scroll leaves two lines.
       {"list scrolls one line", kXterm, List(0, 15), List(1, 15), nullptr, 110},
       {"list scrolls back one line", kXterm, List(1, 0), List(0, 0), nullptr, 110},
-      // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours,
-      // and the 16 bytes of synchronized output around a frame this large.
+      // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours;
+      // no synchronized output, since the terminal was not asked.
       {"page of the list changes", kXterm, List(0, 15), List(16, 15), nullptr,
-       16 * (6 + 20) + 3 * 8 + 16},
+       16 * (6 + 20) + 3 * 8},
+      // The new highlight first, in the pen the terminal has, then the old line in the list's:
+      // one colour change fewer than top to bottom.
+      {"highlight moves down, the new one first", kXterm, List(0, 4), List(0, 5), nullptr,
+       6 + 20 + 7 + 8 + 20},
   };
   for (const Economy& c : cases) {
     SCOPED_TRACE(c.name);
-    FramePresenter presenter(c.caps, false);
+    FramePresenter presenter(c.caps, false, Utf8Glyphs());
     VtermScreen vt;
     VtermScreen strict;
-    const testsupport::Strictness rules{c.caps.ech, true};
+    const testsupport::Strictness rules = Lacking(c.caps);
     std::string out;
     presenter.Frame(c.from, out);
     vt.Feed(out);
@@ -413,22 +459,32 @@ TEST(PresenterBytes, FrameToFrame) {
     presenter.Frame(c.to, out);
     vt.Feed(out);
     strict.Feed(testsupport::AsStrictTerminal(out, rules));
-    EXPECT_TRUE(Shows(vt, c.to, {c.name, c.caps, false}));
-    EXPECT_TRUE(Shows(strict, c.to, {c.name, c.caps, false})) << "strict terminal";
+    EXPECT_TRUE(Shows(vt, c.to, {c.name, c.caps}));
+    EXPECT_TRUE(Shows(strict, c.to, {c.name, c.caps})) << "strict terminal";
     if (c.exact != nullptr) {
       EXPECT_EQ(out, c.exact);
     } else {
-      EXPECT_LE(out.size(), c.most);
+      EXPECT_LE(out.size(), c.most) << testing::PrintToString(out);
     }
   }
 }
 
+// Synchronized output only where the terminal said it has it.
+TEST(PresenterBytes, NoSynchronizedOutputUnasked) {
+  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
+  std::string out;
+  presenter.Frame(List(0, 0), out);
+  presenter.Frame(List(16, 15), out);
+  EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos) << out;
+}
+
 TEST(PresenterBytes, LargeFramesAreSynchronized) {
-  FramePresenter presenter(kXterm, false);
+  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
+  presenter.SetSynchronized(true);
   std::string out;
   presenter.Frame(List(0, 0), out);
   // The first frame repaints everything from a cleared screen in the default colours.
-  EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l\x1b[m\x1b[H\x1b[2J", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l\x1b[m\x1b[2H\x1b[J\x1b[H\x1b[K", 0), 0u) << out;
   EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
 
   out.clear();
@@ -454,37 +510,43 @@ TEST(PresenterBytes, LargeFramesAreSynchronized) {
   presenter.Invalidate();
   out.clear();
   presenter.Frame(full, out);
-  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "after Invalidate the picture is redrawn";
+  EXPECT_NE(out.find("\x1b[2H\x1b[J\x1b[H\x1b[K"), std::string::npos)
+      << "after Invalidate the picture is redrawn";
 }
 
-TEST(PresenterBytes, RestoreSequence) {
+// The put-back: the region reset (it homes the cursor, so the move comes after it), the
+// cursor move, sgr0 as the entry spells it, the default shape where it was changed, cnorm.
+TEST(PresenterBytes, PutBack) {
   struct Case {
     const char* name;
-    bool shape_cap;
+    TermCaps caps;
     bool cursor_shown;
-    const char* restore;
+    const char* bytes;
   };
   const Case cases[] = {
-      {"cursor never shown", true, false, "\x1b[m\x1b[?25h"},
-      {"underline shape sent", true, true, "\x1b[m\x1b[0 q\x1b[?25h"},
-      {"terminal without shapes", false, true, "\x1b[m\x1b[?25h"},
+      {"cursor never shown", Xterm(), false, "\x1b[r\x1b[5H\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
+      {"underline shape sent", Xterm(), true,
+       "\x1b[r\x1b[5H\x1b(B\x1b[m\x1b[0 q\x1b[?12l\x1b[?25h"},
+      {"terminal without shapes", Entry("linux"), true, "\x1b[r\x1b[5H\x1b[m\x0f\x1b[?25h\x1b[?0c"},
+      {"no region, no cursor to show", Entry("ansi"), true, "\x1b[5H\x1b[0;10m"},
+      {"unknown type", PlainAnsi(), true, "\x1b[5H\x1b[m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TermCaps caps = kXterm;
-    caps.cursor_shape = c.shape_cap;
-    FramePresenter presenter(caps, false);
+    FramePresenter presenter(c.caps, false, Utf8Glyphs());
     std::string out;
     presenter.Frame(c.cursor_shown ? WithCursor(Blank(), 3, 3) : Blank(), out);
     // Forgetting the terminal does not forget that its shape was changed.
     presenter.Invalidate();
-    EXPECT_EQ(presenter.RestoreSequence(), c.restore);
+    out.clear();
+    presenter.AppendPutBack("\x1b[5H", out);
+    EXPECT_EQ(out, c.bytes);
   }
 }
 
 // After Invalidate (a suspend, a notice) the shape is sent again, as the shell may have changed it.
 TEST(PresenterBytes, CursorShapeAgainAfterInvalidate) {
-  FramePresenter presenter(kXterm, false);
+  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
   std::string out;
   presenter.Frame(WithCursor(Blank(), 3, 3), out);
   out.clear();

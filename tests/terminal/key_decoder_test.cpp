@@ -1,5 +1,5 @@
-// The key decoder against the byte sequences real terminals send, split reads, the Escape
-// timeout, UTF-8 and garbage.
+// The key decoder against the byte sequences real terminals send, the terminals' answers to
+// queries, split reads, the Escape timeout, UTF-8 and garbage.
 #include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/keys.h"
 
 namespace {
 
+using terminal::DeviceAttributes;
+using terminal::InputEvent;
 using terminal::kEscapeTimeoutMs;
 using terminal::KeyDecoder;
+using terminal::KeyPress;
+using terminal::ModeReport;
 using namespace std::literals;
 
 namespace key = console::key;
@@ -26,6 +31,30 @@ namespace key = console::key;
 // An extended key as ReadKey delivers it: 0, then the scan code.
 std::string X(int scan) {
   return std::string{static_cast<char>(key::kExtended), static_cast<char>(scan)};
+}
+
+// What a Drain hands out, written down: a key as ReadKey delivers it (an extended key as 0 and
+// its scan code), an answer as {DA1} or {DECRPM mode;state}.
+std::string Written(const std::vector<InputEvent>& events) {
+  std::string out;
+  for (const InputEvent& event : events) {
+    if (const auto* k = std::get_if<KeyPress>(&event)) {
+      out += static_cast<char>(k->code);
+      if (k->code == key::kExtended) out += static_cast<char>(k->scan);
+    } else if (const auto* m = std::get_if<ModeReport>(&event)) {
+      out += "{DECRPM " + std::to_string(m->mode) + ";" + std::to_string(m->state) + "}";
+    } else if (std::holds_alternative<DeviceAttributes>(event)) {
+      out += "{DA1}";
+    }
+  }
+  return out;
+}
+
+// Drains `decoder` at now_ms and appends what came, written down.
+void DrainInto(KeyDecoder& decoder, std::int64_t now_ms, std::string& out) {
+  std::vector<InputEvent> events;
+  decoder.Drain(now_ms, events);
+  out += Written(events);
 }
 
 struct Case {
@@ -38,7 +67,7 @@ std::string DecodeAtOnce(std::string_view bytes, bool utf8 = true) {
   KeyDecoder decoder(utf8);
   std::string out;
   decoder.Feed(bytes, 1000);
-  decoder.Drain(1000, out);
+  DrainInto(decoder, 1000, out);
   EXPECT_EQ(decoder.PendingBytes(), 0u) << "left pending after " << testing::PrintToString(bytes);
   return out;
 }
@@ -297,11 +326,11 @@ TEST(KeyDecoderTest, UnknownBrokenAndReportSequencesAreSwallowedWhole) {
       "\x1b[M\xc3\x80!!",  // X10 mouse report, UTF-8 coordinates
       "\x1b[<0;10;5M",     // SGR mouse report
       "\x1b[32;10;5M",     // urxvt mouse report
-      "\x1b[?62;22c",      // device attributes
       "\x1b[>1;95;0c",     // secondary device attributes
       "\x1b[12;40R",       // cursor position report
       "\x1b[0n",           // status report
-      "\x1b[?2026;2$y",    // mode report
+      "\x1b[?2026$y",      // a mode report without its state
+      "\x1b[?2026;2;1$y",  // or with one number too many
       "\x1b[4;1$y",        // mode report
       "\x1b[2 q",          // intermediate byte
       "\x1b[1 5~",         // parameter after an intermediate
@@ -316,6 +345,22 @@ TEST(KeyDecoderTest, UnknownBrokenAndReportSequencesAreSwallowedWhole) {
     EXPECT_EQ(DecodeAtOnce(bytes), X(key::kDown) + "z")
         << "bytes " << testing::PrintToString(bytes);
   }
+}
+
+// The answers to the start-up question are no keys: they come out as answers, in their place
+// among the keys.
+TEST(KeyDecoderTest, AnswersToQueriesAreNoKeys) {
+  ExpectTable({
+      {"\x1b[?2026;2$y", "{DECRPM 2026;2}"},
+      {"\x1b[?2026;0$y", "{DECRPM 2026;0}"},
+      {"\x1b[?62;22c", "{DA1}"},
+      {"\x1b[?1;2c", "{DA1}"},  // xterm's and libvterm's
+      {"\x1b[?6c", "{DA1}"},    // the Linux console's
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "{DA1}"},
+      {"\x1b[A\x1b[?2026;1$y\x1b[?62c\x1b[B", X(key::kUp) + "{DECRPM 2026;1}{DA1}" + X(key::kDown)},
+      // An Escape typed just before an answer is the Escape key, not Alt with the answer.
+      {"\x1b\x1b[?62;22c", "\x1b{DA1}"},
+  });
 }
 
 TEST(KeyDecoderTest, BrokenSequenceKeepsTheControlKeyThatInterruptedIt) {
@@ -337,7 +382,7 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedWithItsTail) {
       const std::string bytes = sequence + "z";
       for (std::size_t i = 0; i < bytes.size(); i += chunk) {
         decoder.Feed(std::string_view(bytes).substr(i, chunk), 0);
-        decoder.Drain(0, out);
+        DrainInto(decoder, 0, out);
         ASSERT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes);
       }
       EXPECT_EQ(out, "z") << testing::PrintToString(sequence.substr(sequence.size() - 4))
@@ -351,7 +396,7 @@ TEST(KeyDecoderTest, OverlongSequenceStopsBeingSkippedAfterTheTimeout) {
   std::string out;
   decoder.Feed("\x1b[" + std::string(100, '1'), 0);
   decoder.Feed("12", kEscapeTimeoutMs);
-  decoder.Drain(kEscapeTimeoutMs, out);
+  DrainInto(decoder, kEscapeTimeoutMs, out);
   EXPECT_EQ(out, "12");
 }
 
@@ -394,7 +439,7 @@ TEST(KeyDecoderTest, EscapeTimeout) {
     KeyDecoder decoder;
     for (const auto& [bytes, at] : c.feeds) decoder.Feed(bytes, at);
     std::string out;
-    decoder.Drain(c.drain_ms, out);
+    DrainInto(decoder, c.drain_ms, out);
     EXPECT_EQ(out, c.keys) << "case " << i;
     EXPECT_EQ(decoder.Deadline(), c.deadline) << "case " << i;
   }
@@ -404,12 +449,12 @@ TEST(KeyDecoderTest, DrainBeforeTheTimeoutLeavesTheEscapeToALaterDrain) {
   KeyDecoder decoder;
   std::string out;
   decoder.Feed("\x1b", 0);
-  decoder.Drain(0, out);
-  decoder.Drain(kEscapeTimeoutMs - 1, out);
+  DrainInto(decoder, 0, out);
+  DrainInto(decoder, kEscapeTimeoutMs - 1, out);
   EXPECT_EQ(out, "");
-  decoder.Drain(kEscapeTimeoutMs, out);
+  DrainInto(decoder, kEscapeTimeoutMs, out);
   EXPECT_EQ(out, "\x1b");
-  decoder.Drain(kEscapeTimeoutMs * 2, out);
+  DrainInto(decoder, kEscapeTimeoutMs * 2, out);
   EXPECT_EQ(out, "\x1b");
 }
 
@@ -423,22 +468,24 @@ TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
       {"\xc3\xa4\xe2\x94\x80", "\x84\xc4"},
       {"\x1b[M !!z", "z"},
       {"\x1bq\x1b[B", X(key::Alt('q')) + X(key::kDown)},
+      {"\x1b[?2026;2$y", "{DECRPM 2026;2}"},
+      {"\x1b[?64;1;2c\x1b[B", "{DA1}" + X(key::kDown)},
   };
   for (const Case& c : table) {
     for (std::size_t split = 1; split < c.bytes.size(); ++split) {
       KeyDecoder decoder;
       std::string out;
       decoder.Feed(c.bytes.substr(0, split), 0);
-      decoder.Drain(1, out);
+      DrainInto(decoder, 1, out);
       decoder.Feed(c.bytes.substr(split), 2);
-      decoder.Drain(2, out);
+      DrainInto(decoder, 2, out);
       EXPECT_EQ(out, c.keys) << testing::PrintToString(c.bytes) << " split at " << split;
     }
     KeyDecoder decoder;
     std::string out;
     for (std::size_t i = 0; i < c.bytes.size(); ++i) {
       decoder.Feed(c.bytes.substr(i, 1), static_cast<std::int64_t>(i));
-      decoder.Drain(static_cast<std::int64_t>(i), out);
+      DrainInto(decoder, static_cast<std::int64_t>(i), out);
     }
     EXPECT_EQ(out, c.keys) << testing::PrintToString(c.bytes) << " byte by byte";
   }
@@ -483,10 +530,10 @@ TEST(KeyDecoderTest, AnyByteStreamGivesValidKeysAndABoundedBuffer) {
       now += static_cast<std::int64_t>(rng() % 70);
       decoder.Feed(chunk, now);
       ASSERT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes);
-      decoder.Drain(now, out);
+      DrainInto(decoder, now, out);
       ASSERT_LE(decoder.PendingBytes(), KeyDecoder::kMaxPendingBytes);
     }
-    decoder.Drain(now + kEscapeTimeoutMs, out);
+    DrainInto(decoder, now + kEscapeTimeoutMs, out);
     EXPECT_EQ(decoder.PendingBytes(), 0u);
     EXPECT_EQ(decoder.Deadline(), std::nullopt);
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -1,4 +1,5 @@
-// Terminal capabilities from the terminfo database, and the plain terminal without an entry.
+// Terminal capabilities from the terminfo database: only what an entry has counts, in the form
+// it gives; without an entry, the plain ANSI terminal.
 #include "terminal/term_caps.h"
 
 #include <curses.h>
@@ -11,34 +12,94 @@ namespace {
 TEST(TermCaps, FromTheTerminfoEntry) {
   struct Case {
     const char* term;
-    bool sixteen_colours, bce, ech, scroll_region, cursor_shape;
+    int colors;
+    bool bce, ech, csr, dl, hpa, vpa, cuf;
+    const char* ri;
+    const char* hide;
+    const char* show;
+    const char* underline;
+    Margin margin;
   };
   // Entries of ncurses-base, which every Debian system has.
   const Case cases[] = {
-      {"xterm-256color", true, true, true, true, true},
-      {"linux", false, true, true, true, false},
-      {"screen", false, false, false, true, false},
-      {"vt100", false, false, false, false, false},  // a region, but no insert/delete line
+      {"xterm-256color", 16, true, true, true, true, true, true, true, "\x1bM", "\x1b[?25l",
+       "\x1b[?12l\x1b[?25h", "\x1b[3 q", Margin::kWaits},
+      {"linux", 8, true, true, true, true, true, true, true, "\x1bM", "\x1b[?25l\x1b[?1c",
+       "\x1b[?25h\x1b[?0c", "", Margin::kWaits},
+      {"screen-256color", 16, false, false, true, true, true, true, true, "\x1bM", "\x1b[?25l",
+       "\x1b[34h\x1b[?25h", "", Margin::kWaits},
+      {"tmux-256color", 16, false, false, true, true, true, true, true, "\x1bM", "\x1b[?25l",
+       "\x1b[34h\x1b[?25h", "\x1b[3 q", Margin::kWaits},
+      {"vt220", 0, false, true, true, true, false, false, true, "\x1bM", "\x1b[?25l", "\x1b[?25h",
+       "", Margin::kWaits},
+      // vt100 pads: "\E[K$<3>" comes as "\E[K".
+      {"vt100", 0, false, false, true, false, false, false, true, "\x1bM", "", "", "",
+       Margin::kWaits},
+      {"ansi", 8, false, true, false, true, true, true, true, "", "", "", "", Margin::kWraps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    const TermCaps caps = CapsFromTerminfo(c.term, false);
-    EXPECT_EQ(caps.colors >= 16, c.sixteen_colours);
+    bool known = false;
+    const TermCaps caps = CapsFromTerminfo(c.term, &known);
+    EXPECT_TRUE(known);
+    EXPECT_TRUE(caps.cup);
+    EXPECT_EQ(caps.colors, c.colors);
     EXPECT_EQ(caps.bce, c.bce);
     EXPECT_EQ(caps.ech, c.ech);
-    EXPECT_EQ(caps.scroll_region, c.scroll_region);
-    EXPECT_EQ(caps.cursor_shape, c.cursor_shape);
-    EXPECT_FALSE(caps.utf8);
+    EXPECT_EQ(caps.csr, c.csr);
+    EXPECT_EQ(caps.dl, c.dl);
+    EXPECT_EQ(caps.hpa, c.hpa);
+    EXPECT_EQ(caps.vpa, c.vpa);
+    EXPECT_EQ(caps.cuf, c.cuf);
+    EXPECT_EQ(caps.ri, c.ri);
+    EXPECT_EQ(caps.el, "\x1b[K");
+    EXPECT_EQ(caps.ed, "\x1b[J");
+    EXPECT_EQ(caps.cursor_hide, c.hide);
+    EXPECT_EQ(caps.cursor_show, c.show);
+    EXPECT_EQ(caps.cursor_underline, c.underline);
+    EXPECT_EQ(caps.margin, c.margin);
   }
 }
 
-TEST(TermCaps, WithoutAnEntryAPlainAnsiTerminal) {
+// Each SGR code counts where some capability of the entry sends it.
+TEST(TermCaps, SgrCodesOfTheEntry) {
+  const TermCaps xterm = CapsFromTerminfo("xterm-256color");
+  for (const int code : {0, 1, 4, 5, 7, 24, 27, 30, 37, 39, 40, 47, 49, 90, 97}) {
+    EXPECT_TRUE(xterm.Sgr(code)) << code;
+  }
+  for (const int code : {22, 25, 100}) EXPECT_FALSE(xterm.Sgr(code)) << code;
+  const TermCaps vt100 = CapsFromTerminfo("vt100");
+  for (const int code : {0, 1, 4, 5, 7}) EXPECT_TRUE(vt100.Sgr(code)) << code;
+  for (const int code : {24, 30, 39, 40}) EXPECT_FALSE(vt100.Sgr(code)) << code;
+  const TermCaps linux_console = CapsFromTerminfo("linux");
+  for (const int code : {0, 1, 24, 27, 30, 37, 39, 40, 47, 49}) {
+    EXPECT_TRUE(linux_console.Sgr(code)) << code;
+  }
+  for (const int code : {22, 90, 97}) EXPECT_FALSE(linux_console.Sgr(code)) << code;
+}
+
+TEST(TermCaps, DumbHasNoCursorAddressing) {
+  bool known = false;
+  EXPECT_FALSE(CapsFromTerminfo("dumb", &known).cup);
+  EXPECT_TRUE(known);
+}
+
+TEST(TermCaps, WithoutAnEntryThePlainAnsiTerminal) {
   for (const char* term : {static_cast<const char*>(nullptr), "", "no-such-terminal-type"}) {
     SCOPED_TRACE(term == nullptr ? "null" : term);
-    const TermCaps caps = CapsFromTerminfo(term, true);
+    bool known = true;
+    const TermCaps caps = CapsFromTerminfo(term, &known);
+    EXPECT_FALSE(known);
+    EXPECT_TRUE(caps.cup);
     EXPECT_EQ(caps.colors, 8);
-    EXPECT_FALSE(caps.bce || caps.ech || caps.scroll_region || caps.cursor_shape);
-    EXPECT_TRUE(caps.utf8);
+    EXPECT_FALSE(caps.bce || caps.ech || caps.csr || caps.dl || caps.il || caps.hpa || caps.vpa ||
+                 caps.cuu || caps.cud || caps.cuf || caps.cub);
+    EXPECT_TRUE(caps.ri.empty() && caps.cursor_hide.empty() && caps.cursor_underline.empty());
+    EXPECT_EQ(caps.el, "\x1b[K");
+    EXPECT_EQ(caps.ed, "\x1b[J");
+    EXPECT_EQ(caps.margin, Margin::kUnknown);
+    for (const int code : {0, 1, 7, 30, 37, 40, 47}) EXPECT_TRUE(caps.Sgr(code)) << code;
+    for (const int code : {4, 5, 39, 49, 90}) EXPECT_FALSE(caps.Sgr(code)) << code;
   }
 }
 
@@ -47,7 +108,7 @@ TEST(TermCaps, LeavesTheCurrentTerminalAlone) {
   int err = 0;
   ASSERT_EQ(setupterm("vt100", -1, &err), OK);
   TERMINAL* const mine = cur_term;
-  CapsFromTerminfo("xterm-256color", true);
+  CapsFromTerminfo("xterm-256color");
   EXPECT_EQ(cur_term, mine);
   EXPECT_LT(tigetnum("colors"), 8) << "still vt100's entry";
   del_curterm(cur_term);

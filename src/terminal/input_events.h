@@ -1,0 +1,34 @@
+// What the key decoder hands out, in the order the terminal sent it: keys, and the terminal's
+// answers to the program's queries.
+#pragma once
+
+#include <variant>
+
+#include "console/types.h"
+
+namespace terminal {
+
+// A key as the PC's keyboard gives it: an ordinary key's character, or 0 and the extended
+// key's scan code.
+struct KeyPress {
+  Byte code = 0;
+  Byte scan = 0;
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+// DECRPM, the answer to a DECRQM query (CSI ? mode ; state $ y): 0 the mode is not known,
+// 1 set, 2 reset, 3 permanently set, 4 permanently reset.
+struct ModeReport {
+  unsigned mode = 0;
+  unsigned state = 0;
+  friend bool operator==(const ModeReport&, const ModeReport&) = default;
+};
+
+// The answer to DA1, primary device attributes (CSI ? ... c).
+struct DeviceAttributes {
+  friend bool operator==(const DeviceAttributes&, const DeviceAttributes&) = default;
+};
+
+using InputEvent = std::variant<KeyPress, ModeReport, DeviceAttributes>;
+
+}  // namespace terminal
