@@ -26,7 +26,8 @@ enum class IoKind { Open, Read, Write };
 // on a write).
 int PcErrorNumber(int err, IoKind kind);
 
-// The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN.
+// The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN, or
+// the command line's form of it (console::IoFailureStop).
 [[noreturn]] void IoStop(int pc_number, std::string_view operation, std::string_view name);
 
 // A file opened for reading at its first byte. A directory given as the file is access
