@@ -52,7 +52,8 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, end);
 }
 
-// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences.
+// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences and
+// everything past U+10FFFF.
 class Utf8Decoder {
  public:
   Utf8Decoder()
@@ -77,9 +78,6 @@ class Utf8Decoder {
     }
     std::u32string code_points((out.size() - out_left) / 4, U'\0');
     std::memcpy(code_points.data(), out.data(), 4 * code_points.size());
-    for (const char32_t cp : code_points) {
-      if (cp > 0x10FFFF) throw Fault{"kein gültiges UTF-8"};
-    }
     return code_points;
   }
 
