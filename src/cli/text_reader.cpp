@@ -5,7 +5,6 @@
 #include <iconv.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -52,13 +51,12 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, end);
 }
 
-// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences and
-// everything past U+10FFFF.
+// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences. Its
+// wchar_t (UCS-4 in glibc) is built in, so no conversion module needs to be found at run time;
+// it takes code points past Unicode's last one, which are refused here.
 class Utf8Decoder {
  public:
-  Utf8Decoder()
-      : cd_(::iconv_open(std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE",
-                         "UTF-8")) {}
+  Utf8Decoder() : cd_(::iconv_open("WCHAR_T", "UTF-8")) {}
   ~Utf8Decoder() {
     if (cd_ != kFailed) ::iconv_close(cd_);
   }
@@ -78,10 +76,14 @@ class Utf8Decoder {
     }
     std::u32string code_points((out.size() - out_left) / 4, U'\0');
     std::memcpy(code_points.data(), out.data(), 4 * code_points.size());
+    for (const char32_t cp : code_points) {
+      if (cp > 0x10FFFF) throw Fault{"kein gültiges UTF-8"};
+    }
     return code_points;
   }
 
  private:
+  static_assert(sizeof(wchar_t) == sizeof(char32_t));
   static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
   iconv_t cd_;
 };
@@ -151,15 +153,16 @@ std::optional<Int> Number(std::string_view word) {
 }
 
 Byte ByteOf(std::string_view word) {
+  // Numbers first: most bytes of a sequence are written as numbers.
+  if (word.find_first_not_of("0123456789") == std::string_view::npos) {
+    if (const auto value = Number<Byte>(word)) return *value;
+    throw Fault{Quoted(word) + " ist kein Byte (0 bis 255)"};
+  }
   for (std::size_t v = 0; v < std::size(kControlNames); ++v) {
     if (word == kControlNames[v]) return static_cast<Byte>(v);
   }
   if (word == kSpaceName) return ' ';
   if (word == kDeleteName) return 0x7F;
-  if (const auto value = Number<Byte>(word)) return *value;
-  if (word.find_first_not_of("0123456789") == std::string_view::npos) {
-    throw Fault{Quoted(word) + " ist kein Byte (0 bis 255)"};
-  }
   throw Fault{"unbekanntes Wort " + Quoted(word)};
 }
 
