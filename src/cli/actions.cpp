@@ -11,12 +11,12 @@
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
-#include "console/session.h"
-#include "console/terminal.h"
+#include "console/lifetime.h"
 #include "converter/program.h"
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
 #include "screen/direct_output.h"
+#include "terminal/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {
@@ -48,25 +48,40 @@ Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
   return 0;
 }
 
+// Who chose the collection's name: the user with --file, else the program.
+converter::Named DatNamed(const Options& options) {
+  return options.file_given ? converter::Named::ByUser : converter::Named::ByProgram;
+}
+
+// The output the user named, or the action's own default.
+void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
+  if (options.output) {
+    Deliver(*options.output, bytes, converter::Named::ByUser);
+  } else {
+    Deliver(fallback, bytes, converter::Named::ByProgram);
+  }
+}
+
 }  // namespace
 
 int RunScreen(const Options& options) {
+  // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
-  auto terminal = console::OpenTerminal(error);
-  if (!terminal) {
+  auto display = terminal::OpenTerminal(error);
+  if (!display) {
     Complain(error);
     return 1;
   }
-  console::Start(std::move(terminal));
+  console::Start(std::move(display));
   screen::Start();
   toolkit::Start();
-  const int status = converter::Programm(options.file);
+  const int status = converter::Programm(options.file, DatNamed(options));
   console::Shutdown();
   return status;
 }
 
 int List(const Options& options) {
-  converter::einlesen(options.file);
+  converter::einlesen(options.file, DatNamed(options));
   const LocaleCharset charset = UserCharset();
   std::string out;
   for (Word i = 1; i <= converter::Anzahl; ++i) {
@@ -80,20 +95,21 @@ int List(const Options& options) {
 }
 
 int Select(const Options& options) {
-  converter::einlesen(options.file);
+  converter::einlesen(options.file, DatNamed(options));
   const Word n = FindEntry(options.argument, UserCharset());
   if (n == 0) {
     Complain(options.file + ": kein Eintrag " + Quoted(options.argument) + " (die Sammlung hat " +
              std::to_string(converter::Anzahl) + ")");
     return kNoSuchEntry;
   }
-  Deliver(options.output.value_or(kTdtName), converter::TdtText(*converter::Coll[n]));
+  DeliverOutput(options, kTdtName, converter::TdtText(*converter::Coll[n]));
   return 0;
 }
 
 int Dump(const Options& options) {
-  const std::vector<converter::Druckerdef> entries = converter::ReadAll(options.file);
-  Deliver(options.output.value_or(std::string(kStandardStream)), WriteText(entries));
+  const std::vector<converter::Druckerdef> entries =
+      converter::ReadAll(options.file, DatNamed(options));
+  DeliverOutput(options, std::string(kStandardStream), WriteText(entries));
   return 0;
 }
 
@@ -108,7 +124,7 @@ int Compile(const Options& options) {
   const auto& entries = std::get<std::vector<converter::Druckerdef>>(parsed);
   std::string bytes(entries.size() * converter::kRecordSize, '\0');
   if (!entries.empty()) std::memcpy(bytes.data(), entries.data(), bytes.size());
-  Deliver(options.output.value_or(converter::kDatName), bytes);
+  DeliverOutput(options, converter::kDatName, bytes);
   return 0;
 }
 

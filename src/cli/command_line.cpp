@@ -2,6 +2,7 @@
 // a scripted action first turns the I/O failure stop into its one-line message.
 #include "cli/command_line.h"
 
+#include <csignal>
 #include <span>
 #include <string>
 
@@ -20,6 +21,7 @@ constexpr int kBadCommandLine = 64;
 }  // namespace
 
 int Main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
   std::string error;
   const std::span<char* const> args(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
   const std::optional<Options> options = ParseOptions(args, error);

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "console/cp437.h"
+#include "terminal/glyphs_cp437.h"
 
 namespace cli {
 
@@ -55,7 +55,7 @@ LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in) {
   if (cd == failed) cd = ::iconv_open(kAscii, "UTF-8");
   for (std::size_t b = 0; b < glyphs_.size(); ++b) {
     const auto byte = static_cast<Byte>(b);
-    std::string glyph = cd == failed ? std::string() : Encode(cd, console::Cp437Utf8(byte));
+    std::string glyph = cd == failed ? std::string() : Encode(cd, terminal::Cp437Utf8(byte));
     const bool shown =
         !glyph.empty() && !(glyph.size() == 1 && IsControl(static_cast<unsigned char>(glyph[0])));
     glyphs_[b] = shown ? std::move(glyph) : std::string(1, stand_in(byte));

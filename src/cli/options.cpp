@@ -82,7 +82,6 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
 
   Options options;
   options.file = converter::kDatName;
-  bool file_given = false;
   int action_option = 0;
   const auto refuse = [&error](std::string reason) {
     error = std::move(reason);
@@ -115,7 +114,7 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     }
     if (c == 'f') {
       options.file = value;
-      file_given = true;
+      options.file_given = true;
     } else if (c == 'o') {
       options.output = value;
     } else {
@@ -134,7 +133,7 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   if (options.output && (options.action == Action::kScreen || options.action == Action::kList)) {
     return refuse(Quoted("--output") + " gehört zu --select, --dump oder --compile");
   }
-  if (file_given && options.action == Action::kCompile) {
+  if (options.file_given && options.action == Action::kCompile) {
     return refuse(Quoted("--file") + " passt nicht zu --compile: die neue Sammlung nennt --output");
   }
   return options;

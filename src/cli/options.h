@@ -20,6 +20,7 @@ enum class Action {
 struct Options {
   Action action = Action::kScreen;
   std::string file;                   // --file: the collection, drucker.dat unless given
+  bool file_given = false;            // --file was given: the user named the collection
   std::optional<std::string> output;  // --output, when given
   std::string argument;               // --select's entry, --compile's text
   bool no_mouse = false;              // --no-mouse: for the list on the terminal

@@ -31,7 +31,7 @@ std::string ReadStdin() {
 }
 
 std::string ReadFile(const std::string& name) {
-  converter::InputFile f(name);
+  converter::InputFile f(name, converter::Named::ByUser);
   std::string bytes;
   std::size_t got;
   do {
@@ -50,9 +50,9 @@ std::string ReadWhole(const std::string& name) {
   return name == kStandardStream ? ReadStdin() : ReadFile(name);
 }
 
-void Deliver(const std::string& name, std::string_view bytes) {
+void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
   if (name != kStandardStream) {
-    converter::WriteFile(name, bytes);
+    converter::WriteFile(name, bytes, named);
     return;
   }
   // WriteAll stops at the first refused write, so errno is still that write's.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "converter/file_layer.h"
+
 namespace cli {
 
 // The name that stands for standard input or output.
@@ -17,9 +19,10 @@ inline constexpr std::string_view kStdoutName = "Standardausgabe";
 std::string ReadWhole(const std::string& name);
 
 // Makes the file `name` hold exactly `bytes`, replaced as a whole (converter::WriteFile), or
-// writes them to standard output for "-". A failure is the I/O failure stop, naming the file
-// (or kStdoutName).
-void Deliver(const std::string& name, std::string_view bytes);
+// writes them to standard output for "-". `named` says whether the user gave the name or it is
+// the action's default. A failure is the I/O failure stop, naming the file (or kStdoutName).
+void Deliver(const std::string& name, std::string_view bytes,
+             converter::Named named = converter::Named::ByUser);
 
 // `s` in the quotation marks of the messages: »s«.
 std::string Quoted(std::string_view s);

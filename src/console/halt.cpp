@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/session.h"
+#include "console/lifetime.h"
 #include "console/write_all.h"
 
 namespace console {

@@ -20,9 +20,9 @@ constexpr std::size_t kChunkRecords = 64;
 
 // Hands the first `limit` records of `dat_name` to `take` in file order, then closes the
 // file. A file that ends inside a record stops with 100 once its whole records were taken.
-void ReadRecords(const std::string& dat_name, std::size_t limit,
+void ReadRecords(const std::string& dat_name, Named named, std::size_t limit,
                  const std::function<void(const Byte* record)>& take) {
-  InputFile f(dat_name);
+  InputFile f(dat_name, named);
   std::vector<Byte> chunk(kChunkRecords * kRecordSize);
   std::size_t count = 0;
   while (count < limit) {
@@ -41,21 +41,22 @@ void ReadRecords(const std::string& dat_name, std::size_t limit,
 
 }  // namespace
 
-void einlesen(const std::string& dat_name) {
+void einlesen(const std::string& dat_name, Named named) {
   for (auto& entry : Coll) entry.reset();
   Anzahl = 0;
-  ReadRecords(dat_name, kMaxEntries, [](const Byte* record) {
+  ReadRecords(dat_name, named, kMaxEntries, [](const Byte* record) {
     ++Anzahl;
     Coll[Anzahl] = std::make_unique<Druckerdef>();
     std::memcpy(Coll[Anzahl].get(), record, kRecordSize);
   });
 }
 
-std::vector<Druckerdef> ReadAll(const std::string& dat_name) {
+std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named) {
   std::vector<Druckerdef> records;
-  ReadRecords(dat_name, std::numeric_limits<std::size_t>::max(), [&records](const Byte* record) {
-    std::memcpy(&records.emplace_back(), record, kRecordSize);
-  });
+  ReadRecords(dat_name, named, std::numeric_limits<std::size_t>::max(),
+              [&records](const Byte* record) {
+                std::memcpy(&records.emplace_back(), record, kRecordSize);
+              });
   return records;
 }
 

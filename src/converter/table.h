@@ -8,6 +8,7 @@
 
 #include "console/types.h"
 #include "converter/drucker.h"
+#include "converter/file_layer.h"
 
 namespace converter {
 
@@ -25,10 +26,11 @@ extern Word Anzahl;
 // more than 1000 records gives the first 1000; the rest of the file is not read. A file that
 // ends inside a record stops the program (I/O error 100) after its whole records were
 // stored; any other failure of the file stops it with its PC number.
-void einlesen(const std::string& dat_name = kDatName);
+// `named` says who chose the name (see Named).
+void einlesen(const std::string& dat_name = kDatName, Named named = Named::ByProgram);
 
 // Every record of the file `dat_name` in file order, however many there are, so that a copy
 // of the collection loses nothing; stops as einlesen does.
-std::vector<Druckerdef> ReadAll(const std::string& dat_name);
+std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named = Named::ByProgram);
 
 }  // namespace converter

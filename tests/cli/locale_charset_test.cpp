@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
+#include "terminal/glyphs_cp437.h"
 #include "support/case_name.h"
 
 namespace {
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"KoiBoxLinesAreC1", "KOI8-R", Question, "\xc4\xb3", "??"},
         Conversion{"Ascii", "ANSI_X3.4-1968", Question, "B\x81ro \x01", "B?ro ?"},
         // The screen's choice of stand-in: the ASCII approximation of the glyph.
-        Conversion{"AsciiStandIn", "ISO-8859-1", console::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
+        Conversion{"AsciiStandIn", "ISO-8859-1", terminal::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
         Conversion{"UnknownSetIsAscii", "NO-SUCH-SET", Question, "ab\x81", "ab?"}),
     CaseName());
 

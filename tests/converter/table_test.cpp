@@ -141,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         Stop{"Missing", [] {}, "Runtime error 002 at open drucker.dat.\nAnzahl 0\n", 2},
         Stop{"Directory", [] { fs::create_directory(kDat); },
              "Runtime error 005 at open drucker.dat.\nAnzahl 0\n", 5},
-        Stop{"LinkLoop", [] { fs::create_symlink(kDat, kDat); },
+        // The user's own link: one of another user would be refused before it loops.
+        Stop{"LinkLoop",
+             [] {
+               fs::create_symlink(kDat, kDat);
+               convtest::GiveToChild(kDat);
+             },
              "Runtime error 003 at open drucker.dat.\nAnzahl 0\n", 3},
         Stop{"Unreadable",
              [] {

@@ -336,6 +336,31 @@ TEST(CliFileOption, NamesTheCollectionOfEveryAction) {
   EXPECT_NE(dump.out.find("\"Drucker 2\""), std::string::npos) << dump.out;
 }
 
+// Names the user gives are the streams they are, as cat would take them: a FIFO is read and
+// written (where drucker.dat or drucker.tdt as a FIFO is refused), and so is a pipe's
+// /dev/stdin.
+TEST(CliFileOption, ReadsAndWritesTheStreamsTheUserNames) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(2)));
+  ASSERT_EQ(::mkfifo((dir.path() / "ein").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "aus").c_str(), 0600), 0);
+
+  const auto list = Shell(dir.path(), "cat drucker.dat >ein & \"$0\" --file=ein --list; wait");
+  EXPECT_EQ(list.status, ExitStatus::Exited(0)) << list.err;
+  EXPECT_EQ(list.out, "1\tDrucker 1\n2\tDrucker 2\n");
+
+  const auto select =
+      Shell(dir.path(), "\"$0\" --select=2 --output=aus & cat aus >got.tdt; wait $!");
+  EXPECT_EQ(select.status, ExitStatus::Exited(0)) << select.err;
+  EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / "got.tdt", Numbered(2)[1]));
+
+  const auto piped =
+      Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=/dev/stdin --output=neu.dat");
+  EXPECT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
+  EXPECT_EQ(ReadFile(dir.path() / "neu.dat"), Collection(Numbered(2)));
+  EXPECT_EQ(Entries(dir.path()), (Names{"aus", "drucker.dat", "ein", "got.tdt", "neu.dat"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct FileError {
