@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/session.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/lifetime.h"
 #include "converter/program.h"
 #include "list_pages.h"
 #include "screen/direct_output.h"
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
   screen::Start();
   toolkit::Start();
   for (int i = 0; i < n; ++i) {
-    console::PushKey(0);
+    console::PushKey(console::key::kExtended);
     console::PushKey(key);
   }
   console::PushKey('q');

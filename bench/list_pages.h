@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/page.h"
 #include "console/types.h"
 #include "support/drucker_fixture.h"
@@ -27,7 +28,8 @@ struct ListState {
 };
 
 // Navigation keys by their scan codes.
-inline constexpr Byte kUp = 72, kDown = 80, kPgUp = 73, kPgDn = 81;
+inline constexpr Byte kUp = console::key::kUp, kDown = console::key::kDown,
+                      kPgUp = console::key::kPgUp, kPgDn = console::key::kPgDn;
 
 // The list's response to one navigation key over `count` entries.
 ListState Apply(ListState s, Byte key, Word count);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "terminal/glyphs_cp437.h"
 
 namespace bench {
 
@@ -106,7 +106,7 @@ std::string NcursesReplay::Frame(const console::Page& page) {
           impl_->pair_made[static_cast<std::size_t>(colours)] = true;
         }
       }
-      const wchar_t glyph[2] = {static_cast<wchar_t>(console::Cp437ToUnicode(cell.ch)), L'\0'};
+      const wchar_t glyph[2] = {static_cast<wchar_t>(terminal::Cp437ToUnicode(cell.ch)), L'\0'};
       setcchar(&row[static_cast<std::size_t>(x)], glyph, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
                pair, nullptr);
     }

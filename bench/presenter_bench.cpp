@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "console/presenter.h"
-#include "console/term_caps.h"
 #include "frame_bound.h"
 #include "google_bench.h"
 #include "list_pages.h"
@@ -16,6 +14,8 @@
 #include "report.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
+#include "terminal/frame_presenter.h"
+#include "terminal/term_caps.h"
 
 namespace bench {
 namespace {
@@ -39,14 +39,14 @@ std::vector<Case> Cases() {
   };
 }
 
-console::TermCaps Caps() {
-  return console::CapsFromTerminfo("xterm-256color", true);
+terminal::TermCaps Caps() {
+  return terminal::CapsFromTerminfo("xterm-256color", true);
 }
 
 // The frames alternate between `from` and `to` so that every frame has work to do; the full
 // frame forgets the terminal each time instead.
 void OursFrames(benchmark::State& state, const Case& c) {
-  console::Presenter presenter(Caps(), false);
+  terminal::FramePresenter presenter(Caps(), false);
   std::string out;
   if (c.from) presenter.Frame(*c.from, out);
   bool forward = true;
@@ -89,7 +89,7 @@ struct Bytes {
 Bytes Count(const Case& c) {
   Bytes b;
   testsupport::VtermScreen ours_screen, ncurses_screen;
-  console::Presenter presenter(Caps(), false);
+  terminal::FramePresenter presenter(Caps(), false);
   NcursesReplay replay;
   std::string out;
   if (c.from) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void CheckKeys(const std::string& keys) {
 // (0..15, its low bits), then that many bytes. The first byte chooses UTF-8 or Latin-1 input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  console::KeyDecoder decoder((data[0] & 1) != 0);
+  terminal::KeyDecoder decoder((data[0] & 1) != 0);
   std::int64_t now = 1000;
   std::string keys;
   std::size_t at = 1;
@@ -62,16 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Drain(now, keys);
     decoder.Feed(bytes, now);
     decoder.Drain(now, keys);
-    if (decoder.PendingBytes() > console::KeyDecoder::kMaxPendingBytes) Fail("pending unbounded");
+    if (decoder.PendingBytes() > terminal::KeyDecoder::kMaxPendingBytes) Fail("pending unbounded");
     if (const auto deadline = decoder.Deadline()) {
-      if (*deadline < now || *deadline > now + console::kEscapeTimeoutMs) {
+      if (*deadline < now || *deadline > now + terminal::kEscapeTimeoutMs) {
         Fail("deadline outside the Escape timeout");
       }
     } else if (decoder.PendingBytes() != 0) {
       Fail("bytes pending without a deadline");
     }
   }
-  decoder.Drain(now + console::kEscapeTimeoutMs, keys);
+  decoder.Drain(now + terminal::kEscapeTimeoutMs, keys);
   if (decoder.PendingBytes() != 0 || decoder.Deadline()) Fail("still pending after the timeout");
   CheckKeys(keys);
   return 0;

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/presenter.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
+#include "terminal/frame_presenter.h"
 
 namespace {
 
@@ -47,14 +47,14 @@ void Shift(console::Page& page, int top, int bottom, int n, console::Cell blank)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   const Byte flags = in.Next();
-  console::TermCaps caps;
+  terminal::TermCaps caps;
   caps.colors = (flags & 1) ? 8 : 16;
   caps.bce = (flags & 2) != 0;
   caps.ech = (flags & 4) != 0;
   caps.scroll_region = (flags & 8) != 0;
   caps.cursor_shape = (flags & 16) != 0;
   caps.utf8 = true;  // the check compares Unicode glyphs
-  console::Presenter presenter(caps, false);
+  terminal::FramePresenter presenter(caps, false);
   testsupport::VtermScreen screen;
   console::Page page;
   std::string out;

@@ -27,6 +27,7 @@ bool Lines(const std::string& text, std::vector<std::string>& lines) {
     const std::size_t end = text.find("\r\n", at);
     if (end == std::string::npos) return false;
     lines.push_back(text.substr(at, end - at));
+    if (lines.back().find_first_of("\r\n") != std::string::npos) return false;
     at = end + 2;
   }
   return true;
@@ -42,18 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&def, record.Bytes().data(), converter::kRecordSize);
 
   const std::string text = converter::TdtText(def);
-  // The name is written as it stands, CR and LF bytes too, so the lines are counted around
-  // it: four lines, "N) " and the name, then 22 lines.
-  const std::string name_line = "N) " + converter::NameText(def) + "\r\n";
+  // Whatever the name holds, exactly 27 lines, and no CR or LF but their ends.
   std::vector<std::string> lines;
-  const std::size_t name_at = text.find(name_line);
-  if (name_at == std::string::npos || !Lines(text.substr(0, name_at), lines) || lines.size() != 4) {
-    Fail("the name is not on line 5", text);
-  }
-  lines.push_back(name_line.substr(0, name_line.size() - 2));
-  if (!Lines(text.substr(name_at + name_line.size()), lines) || lines.size() != 27) {
-    Fail("not 27 lines ended by CR LF", text);
-  }
+  if (!Lines(text, lines) || lines.size() != 27) Fail("not 27 lines ended by CR LF", text);
 
   // Lines 13..27 carry the sequence fields init..schmalaus (fields 1..15) as "#n " items.
   for (int k = 1; k <= 15; ++k) {

@@ -1,15 +1,12 @@
-// The console model: two video segments, the text attribute, window, cursor, keyboard queue
-// and teletype, with a backend that shows the page (or nothing, headless).
+// The console model: two video segments, the text attribute, window, cursor and teletype;
+// what waits is handed to the display the console is shown on (none, headless).
 #include "console/console.h"
 
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 
-#include "console/session.h"
+#include "console/lifetime.h"
 #include "console/write_all.h"
 
 namespace console {
@@ -29,11 +26,6 @@ Byte cursor_x = 0;  // absolute, 0-based
 Byte cursor_y = 0;
 Byte cursor_start = 6;
 Byte cursor_end = 7;
-std::deque<Byte> keys;
-bool break_pending = false;
-// Between start-up and shutdown standard output that is the console goes onto the page.
-bool started = false;
-std::unique_ptr<Backend> backend;
 
 Byte Lo(Word w) {
   return static_cast<Byte>(w & 0xFF);
@@ -71,13 +63,6 @@ void NewLine() {
   } else {
     ScrollWindowUp();
   }
-}
-
-[[noreturn]] void HandleBreak() {
-  keys.clear();
-  break_pending = false;
-  WriteConsole("^C\n");
-  Halt(255);
 }
 
 }  // namespace
@@ -120,34 +105,14 @@ Byte WhereY() {
   return static_cast<Byte>(cursor_y - Hi(WindMin) + 1);
 }
 
-Byte ReadKey() {
-  for (;;) {
-    if (break_pending) HandleBreak();
-    if (!keys.empty()) break;
-    if (!backend) {
-      // A headless test that asked for more keys than it queued: nothing could ever come.
-      std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
-      std::abort();
-    }
-    // A wake-up without a key (a signal, say) just means waiting again.
-    backend->WaitForKeys();
-  }
-  const Byte key = keys.front();
-  keys.pop_front();
-  return key;
-}
-
-bool KeyPressed() {
-  if (keys.empty() && backend) backend->PollKeys();
-  return !keys.empty() || break_pending;
-}
-
 void Delay(Word ms) {
-  if (backend) backend->Delay(ms);
+  if (Display* display = ShownOn()) display->Delay(CurrentPage(), ms);
 }
 
 void WriteStdout(std::string_view bytes) {
-  if (started && (!backend || backend->StdoutIsConsole())) {
+  // Between start-up and shutdown standard output that is the console goes onto the page.
+  const Display* display = ShownOn();
+  if (Started() && (display == nullptr || display->StdoutIsConsole())) {
     WriteConsole(bytes);
   } else {
     WriteAll(STDOUT_FILENO, bytes);
@@ -198,9 +163,7 @@ void WriteConsole(std::string_view bytes) {
   }
 }
 
-namespace {
-
-void Reset(std::unique_ptr<Backend> shown_on, Byte mode) {
+void ResetScreen(Byte mode) {
   for (auto& segment : detail::video_memory) segment.fill(0);
   video_mode = (mode == 7 || mode <= 3) ? mode : 3;
   for (int y = 0; y < kRows; ++y) {
@@ -216,50 +179,6 @@ void Reset(std::unique_ptr<Backend> shown_on, Byte mode) {
   TextAttr = static_cast<Byte>(Visible(cursor_x, cursor_y, 1) & 0x7F);
   WindMin = 0;
   WindMax = (kRows - 1) << 8 | (kColumns - 1);
-  keys.clear();
-  break_pending = false;
-  backend = std::move(shown_on);
-  started = true;
-}
-
-}  // namespace
-
-void Start(std::unique_ptr<Backend> shown_on) {
-  const Byte mode = shown_on && shown_on->Monochrome() ? 7 : 3;
-  Reset(std::move(shown_on), mode);
-}
-
-void StartHeadless(Byte mode) {
-  Reset(nullptr, mode);
-}
-
-void Shutdown() {
-  if (!started) return;
-  started = false;
-  if (!backend) return;
-  backend->Present();
-  backend->Restore();
-}
-
-void Halt(int status) {
-  Shutdown();
-  std::exit(status);
-}
-
-void PushKey(Byte code) {
-  keys.push_back(code);
-}
-void PushKeys(std::string_view codes) {
-  for (const char c : codes) keys.push_back(static_cast<Byte>(c));
-}
-bool KeysWaiting() {
-  return !keys.empty();
-}
-void RequestBreak() {
-  break_pending = true;
-}
-bool BreakPending() {
-  return break_pending;
 }
 
 Page CurrentPage() {

@@ -1,10 +1,11 @@
-// The emulated PC text console: video memory, text attribute, window, cursor, keyboard,
-// delay, the video service and the standard-output writer.
+// The emulated PC text console: video memory, text attribute, window, cursor, delay, the
+// video service and the standard-output writer (the teletype).
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "console/page.h"
 #include "console/types.h"
 
 namespace console {
@@ -48,15 +49,14 @@ void GotoXY(Byte x, Byte y);
 Byte WhereX();
 Byte WhereY();
 
-// Waits for a key: an ordinary key's character, or 0 and then the extended key's scan code.
-// Ctrl-Break pending: drops waiting keys, writes "^C", ends the program with status 255.
-Byte ReadKey();
-// True when a key is waiting.
-bool KeyPressed();
+// Waits ms milliseconds, the page shown meanwhile (at once when headless).
 void Delay(Word ms);
 
 // Standard output: the console's screen when standard output is the console, else plain.
 void WriteStdout(std::string_view bytes);
+// Writes through the console's teletype: at the cursor in TextAttr, CR, LF (new line),
+// BS, wrap at the window's right edge, scroll the window at its bottom.
+void WriteConsole(std::string_view bytes);
 
 // The register record of the video service (interrupt 10h).
 struct Registers {
@@ -65,5 +65,16 @@ struct Registers {
 // Service 01h sets the cursor shape (CH start line, CL end line); 0Fh returns the video mode
 // in AL, the column count in AH and the page in BH. Other services do nothing.
 void VideoService(Registers& regs);
+
+// The visible page with the cursor: what a display is given to show.
+Page CurrentPage();
+// The cursor shape set through the video service.
+Byte CursorStart();
+Byte CursorEnd();
+
+// The start-up state: video mode `mode` (3 where it is no text mode), video memory cleared,
+// every visible cell a blank in attribute 7, TextAttr from the cell under the cursor with bit 7
+// cleared, the whole screen as the window, the cursor at the top left in its default shape.
+void ResetScreen(Byte mode);
 
 }  // namespace console

@@ -1,4 +1,4 @@
-// One picture of the visible page: what the presenter puts on the terminal.
+// One picture of the visible page: what the console hands a display to show.
 #pragma once
 
 #include <array>

@@ -1,16 +1,16 @@
 // The converter's file operations: POSIX calls, errno turned into PC numbers, safe replacement.
 #include "converter/file_layer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/random.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "console/halt.h"
+#include "converter/name_resolver.h"
 
 namespace converter {
 
@@ -20,12 +20,47 @@ namespace {
   IoStop(PcErrorNumber(err, kind), operation, name);
 }
 
-int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
+int OpenRetrying(int dir, const char* name, int flags, mode_t mode = 0) {
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    fd = ::openat(dir, name, flags | O_CLOEXEC | O_NOCTTY, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// The errno that refuses a file of this type, or 0. A directory is access denied (Linux
+// would open it for reading). A FIFO could block the open for ever and a socket is no file:
+// neither is taken under a name the program chose itself.
+int TypeRefusal(const struct stat& st, Named named) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (named == Named::ByProgram && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return EACCES;
+  return 0;
+}
+
+// Opens `entry` of `dir` and checks the type of what was opened. Under a name the program
+// chose, the entry is never followed as a link (the resolver has judged every link already)
+// and is opened without blocking, then made blocking, so that a device works as usual.
+// -1 with errno set on failure.
+int OpenChecked(int dir, const char* entry, int flags, Named named, mode_t mode = 0) {
+  const bool guarded = named == Named::ByProgram;
+  const int fd = OpenRetrying(dir, entry, flags | (guarded ? O_NOFOLLOW | O_NONBLOCK : 0), mode);
+  if (fd < 0) return -1;
+  struct stat st {};
+  int err = ::fstat(fd, &st) != 0 ? errno : TypeRefusal(st, named);
+  if (err == 0 && guarded && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// A refusal for want of permission: after it, writing the old file in place is still right.
+bool PermissionKind(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
 }
 
 // 0 when every byte went out, else the errno of the failure.
@@ -64,59 +99,137 @@ std::optional<Failure> WriteAndClose(int fd, std::string_view bytes, const Write
   return std::nullopt;
 }
 
-// Truncates and writes `name` itself, as a plain create would; a failure after the create
-// leaves the file incomplete.
-void WriteInPlace(const std::string& name, std::string_view bytes, const WriteCalls& calls) {
-  const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) Fail(errno, IoKind::Open, "create", name);
-  if (const auto failure = WriteAndClose(fd, bytes, calls)) {
-    Fail(failure->err, IoKind::Write, failure->operation, name);
-  }
-}
-
-// Writes a temporary file beside `name` and renames it over `name`. False, with nothing
-// changed, when the temporary file cannot be made: the directory takes no new file.
-bool Replace(const std::string& name, std::string_view bytes, mode_t mode,
-             const WriteCalls& calls) {
-  std::string temp = name + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  if (::fchmod(fd, mode) != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  std::optional<Failure> failure = WriteAndClose(fd, bytes, calls);
-  if (!failure && ::rename(temp.c_str(), name.c_str()) != 0) failure = Failure{"rename", errno};
-  if (failure) {
-    ::unlink(temp.c_str());
-    Fail(failure->err, IoKind::Write, failure->operation, name);
-  }
-  return true;
-}
-
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-// The permission bits for a replacement of `name`, or nullopt where only writing in place
-// keeps what the name stands for. Stops where the create itself is refused.
-std::optional<mode_t> ReplacementMode(const std::string& name) {
-  struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) {
-    if (errno == ENOENT) return NewFileMode();
-    return std::nullopt;  // the create in place reports what stands in the way
+// Six letters or digits for a temporary name; unpredictable where the system has a random
+// source, and unique anyway through O_EXCL and retrying.
+std::string RandomSuffix() {
+  static constexpr std::string_view kChars =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
   }
-  if (S_ISDIR(st.st_mode)) Fail(EISDIR, IoKind::Open, "create", name);
-  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) return std::nullopt;
-  // A file the user may not write stays refused, as it would be without the replacement.
-  const int probe = OpenRetrying(name, O_WRONLY | O_NOFOLLOW);
-  if (probe < 0) Fail(errno, IoKind::Open, "create", name);
-  ::close(probe);  // nothing was written through it
-  return st.st_mode & 0777;
+  std::string suffix(6, 'X');
+  for (char& c : suffix) {
+    c = kChars[bits % kChars.size()];
+    bits /= kChars.size();
+  }
+  return suffix;
 }
+
+// Writes one file `name` with `bytes` through `calls`; every failure stops the program.
+class Writer {
+ public:
+  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls)
+      : name_(name), bytes_(bytes), calls_(calls) {}
+
+  [[noreturn]] void Stop(int err, IoKind kind, std::string_view operation) const {
+    Fail(err, kind, operation, name_);
+  }
+
+  // Writes the entry the resolver found, by replacement where that keeps what the name
+  // stands for, else in place.
+  void ToEntry(const ResolvedName& target, Named named) const {
+    if (!target.exists) {
+      if (!Replace(target, NewFileMode(), nullptr)) InPlace(target.dir.get(), target.entry, named);
+      return;
+    }
+    if (const int err = TypeRefusal(target.st, named)) Stop(err, IoKind::Open, "create");
+    if (!S_ISREG(target.st.st_mode) || target.st.st_nlink != 1) {
+      InPlace(target.dir.get(), target.entry, named);
+      return;
+    }
+    // A file the user may not write stays refused, as it would be without the replacement.
+    const int probe = OpenChecked(target.dir.get(), target.entry.c_str(), O_WRONLY, named);
+    if (probe < 0) Stop(errno, IoKind::Open, "create");
+    ::close(probe);  // nothing was written through it
+    if (!Replace(target, target.st.st_mode & 07777, &target.st)) {
+      InPlace(target.dir.get(), target.entry, named);
+    }
+  }
+
+  // Truncates and writes the file itself, as a plain create would; a failure after the
+  // create leaves the file incomplete.
+  void InPlace(int dir, const std::string& entry, Named named) const {
+    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
+    if (fd < 0) Stop(errno, IoKind::Open, "create");
+    if (const auto failure = WriteAndClose(fd, bytes_, calls_)) {
+      Stop(failure->err, IoKind::Write, failure->operation);
+    }
+  }
+
+ private:
+  // Writes a temporary file beside the target, with `mode` and the owner and group of `old`
+  // (a new file keeps its own), and renames it over the target. False, with nothing changed,
+  // where the directory refuses the temporary file or the process may not give it the old
+  // owner: then only writing in place keeps what the name stands for.
+  bool Replace(const ResolvedName& target, mode_t mode, const struct stat* old) const {
+    const int dir = target.dir.get();
+    std::string temp;
+    const int fd = CreateTemp(target, temp);
+    if (fd < 0) {
+      if (PermissionKind(errno)) return false;
+      Stop(errno, IoKind::Open, "create");
+    }
+    int err = 0;
+    if (old != nullptr && calls_.fchown(fd, old->st_uid, old->st_gid) != 0) {
+      err = errno;
+    } else if (calls_.fchmod(fd, mode) != 0) {
+      err = errno;
+    }
+    if (err != 0) {
+      ::close(fd);
+      ::unlinkat(dir, temp.c_str(), 0);
+      // EINVAL: an owner this system cannot map, which no replacement can carry either.
+      if (PermissionKind(err) || err == EINVAL) return false;
+      Stop(err, IoKind::Open, "create");
+    }
+    std::optional<Failure> failure = WriteAndClose(fd, bytes_, calls_);
+    if (!failure && calls_.rename(dir, temp.c_str(), dir, target.entry.c_str()) != 0) {
+      failure = Failure{"rename", errno};
+    }
+    if (failure) {
+      ::unlinkat(dir, temp.c_str(), 0);
+      Stop(failure->err, IoKind::Write, failure->operation);
+    }
+    if (const int sync_err = SyncDirectory(dir)) Stop(sync_err, IoKind::Write, "rename");
+    return true;
+  }
+
+  // Creates "<entry>.XXXXXX" in the target's directory; its descriptor, or -1 with errno.
+  int CreateTemp(const ResolvedName& target, std::string& temp) const {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      temp = target.entry + "." + RandomSuffix();
+      const int fd = calls_.create(target.dir.get(), temp.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0 || (errno != EEXIST && errno != EINTR)) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+  }
+
+  // 0, or the errno of a failed flush of the directory. A directory the user may not read
+  // cannot be opened to be flushed and stays as the rename left it; EINVAL: a file system
+  // without a flush for directories.
+  int SyncDirectory(int dir) const {
+    const int fd = OpenRetrying(dir, ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return 0;
+    const int err = calls_.sync_directory(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    return err;
+  }
+
+  const std::string& name_;
+  std::string_view bytes_;
+  const WriteCalls& calls_;
+};
 
 }  // namespace
 
@@ -159,18 +272,23 @@ int PcErrorNumber(int err, IoKind kind) {
 }
 
 void IoStop(int pc_number, std::string_view operation, std::string_view name) {
-  std::string location(operation);
-  location += ' ';
-  location += name;
-  console::RunError(pc_number, location);
+  console::IoFailureStop(pc_number, operation, name);
 }
 
-InputFile::InputFile(std::string name)
-    : name_(std::move(name)), fd_(OpenRetrying(name_, O_RDONLY)) {
+InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
+  if (named == Named::ByUser) {
+    fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
+  } else {
+    ResolvedName target;
+    if (const int err = ResolveName(name_, LinkRule::OwnerOnly, target)) {
+      Fail(err, IoKind::Open, "open", name_);
+    }
+    if (!target.exists) Fail(ENOENT, IoKind::Open, "open", name_);
+    // Refused before it is opened: even a non-blocking open would wake a FIFO's writer.
+    if (const int err = TypeRefusal(target.st, named)) Fail(err, IoKind::Open, "open", name_);
+    fd_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
+  }
   if (fd_ < 0) Fail(errno, IoKind::Open, "open", name_);
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) Fail(errno, IoKind::Open, "open", name_);
-  if (S_ISDIR(st.st_mode)) Fail(EISDIR, IoKind::Open, "open", name_);
 }
 
 InputFile::~InputFile() {
@@ -196,15 +314,39 @@ void InputFile::Close() {
   if (::close(fd) != 0 && errno != EINTR) Fail(errno, IoKind::Read, "close", name_);
 }
 
-const WriteCalls& SystemWriteCalls() {
-  static constexpr WriteCalls kSystem{::write, ::fsync, ::close};
-  return kSystem;
+int CreateAt(int dir, const char* name, int flags, mode_t mode) {
+  return ::openat(dir, name, flags, mode);
 }
 
-void WriteFile(const std::string& name, std::string_view bytes, const WriteCalls& calls) {
-  const std::optional<mode_t> mode = ReplacementMode(name);
-  if (mode && Replace(name, bytes, *mode, calls)) return;
-  WriteInPlace(name, bytes, calls);
+void WriteFile(const std::string& name, std::string_view bytes, Named named,
+               const WriteCalls& calls) {
+  const Writer writer(name, bytes, calls);
+  ResolvedName target;
+  if (named == Named::ByProgram) {
+    if (const int err = ResolveName(name, LinkRule::OwnerOnly, target)) {
+      writer.Stop(err, IoKind::Open, "create");
+    }
+    writer.ToEntry(target, named);
+    return;
+  }
+  // A name the user gave: what the system opens under it. A FIFO, device or /dev/fd/N is a
+  // stream, written as it is.
+  struct stat st {};
+  const bool exists = ::stat(name.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    writer.InPlace(AT_FDCWD, name, named);
+    return;
+  }
+  const int err = ResolveName(name, LinkRule::Any, target);
+  // A file the resolver cannot retrace (a /proc/<pid>/fd link to a deleted file) is written
+  // in place, as the system opens it.
+  if (exists && (err != 0 || !target.exists || target.st.st_dev != st.st_dev ||
+                 target.st.st_ino != st.st_ino)) {
+    writer.InPlace(AT_FDCWD, name, named);
+    return;
+  }
+  if (err != 0) writer.Stop(err, IoKind::Open, "create");
+  writer.ToEntry(target, named);
 }
 
 }  // namespace converter

@@ -1,9 +1,13 @@
 // The converter's file operations; every failure ends in the I/O failure stop with a PC number.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,15 +30,28 @@ enum class IoKind { Open, Read, Write };
 // on a write).
 int PcErrorNumber(int err, IoKind kind);
 
-// The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN.
+// The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN, or
+// the command line's form of it (console::IoFailureStop).
 [[noreturn]] void IoStop(int pc_number, std::string_view operation, std::string_view name);
+
+// Who chose a file name, which decides how far the file layer trusts what it finds there.
+enum class Named {
+  // The program's own fixed names, in whatever directory it runs: a symbolic link is followed
+  // only when it belongs to the user or to the owner of the directory it stands in (else
+  // access denied, 5), and a FIFO or socket is refused at once (5), so that no open can block.
+  ByProgram,
+  // A name the user gave: read or written as the stream it is, as cat would (a FIFO, a device
+  // or a process substitution's /dev/fd/N, opened and used blocking), links followed as the
+  // system follows them; a regular file is still replaced atomically.
+  ByUser,
+};
 
 // A file opened for reading at its first byte. A directory given as the file is access
 // denied (5), since Linux opens directories for reading.
 class InputFile {
  public:
   // Opens `name`; stops at "open <name>" on failure.
-  explicit InputFile(std::string name);
+  explicit InputFile(std::string name, Named named = Named::ByProgram);
   // Closes unchecked when Close was not reached.
   ~InputFile();
   InputFile(const InputFile&) = delete;
@@ -49,30 +66,44 @@ class InputFile {
 
  private:
   std::string name_;
-  int fd_;
+  int fd_ = -1;
 };
 
-// The system calls behind writing a file, so that tests can make them fail.
+// openat with its mode as a fixed argument (the system's openat takes it variadically).
+int CreateAt(int dir, const char* name, int flags, mode_t mode);
+
+// The system calls behind writing a file, each replaceable so that tests can make it fail.
 struct WriteCalls {
-  ssize_t (*write)(int fd, const void* data, std::size_t size);
-  int (*fsync)(int fd);
-  int (*close)(int fd);
+  // Makes the temporary file (called with O_CREAT | O_EXCL).
+  int (*create)(int dir, const char* name, int flags, mode_t mode) = CreateAt;
+  // Give the temporary file the old file's owner, group and mode.
+  int (*fchown)(int fd, uid_t owner, gid_t group) = ::fchown;
+  int (*fchmod)(int fd, mode_t mode) = ::fchmod;
+  ssize_t (*write)(int fd, const void* data, std::size_t size) = ::write;
+  int (*fsync)(int fd) = ::fsync;
+  int (*close)(int fd) = ::close;
+  // Puts the temporary file in the old file's place.
+  int (*rename)(int from_dir, const char* from, int to_dir, const char* to) = ::renameat;
+  // Flushes the directory after the rename, so that the new name survives a power cut.
+  int (*sync_directory)(int fd) = ::fsync;
 };
-// The real ones.
-const WriteCalls& SystemWriteCalls();
 
-// Makes the file `name` (in the current directory) hold exactly `bytes`, or stops at
+// Makes the file `name` hold exactly `bytes`, or stops at
 // "create|write|flush|close|rename <name>" with the PC number of the failure.
 //
-// An existing regular file is replaced atomically: the bytes go to a temporary file beside it,
-// which is flushed to disk and renamed over `name` only when all went well, so a failure
-// leaves the old file as it was; its permission bits are kept, a new file gets
-// 0666 & ~umask. In place (truncate and write, so a failure leaves the file incomplete) where
-// a replacement would change what the name stands for — a symbolic link, a file with further
-// hard links or another owner, a device — or where the directory takes no new file.
-// A file that cannot be written in place is refused as before (5 when access is denied), and
+// An existing regular file is replaced atomically in its own directory (a symbolic link's
+// target in the target's directory, the link kept): the bytes go to a temporary file there,
+// which gets the old file's owner, group and mode, is flushed to disk and renamed over the old
+// file only when all went well, and the directory is flushed after the rename; a failure
+// removes the temporary file and leaves the old file as it was. A new file gets
+// 0666 & ~umask. The file is written in place instead (truncated and rewritten, so a failure
+// leaves it incomplete) where a replacement would change what the name stands for — further
+// hard links, a device, an owner or group the process may not give — or where the directory
+// refuses a new file for want of permission (EACCES, EPERM, EROFS) while the file itself may
+// be written. Any other failure to make the temporary file (a full disk or inode table: 101)
+// stops with the old file whole. A file that may not be written is refused as before (5), and
 // a directory of that name is access denied and left alone.
-void WriteFile(const std::string& name, std::string_view bytes,
-               const WriteCalls& calls = SystemWriteCalls());
+void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::ByProgram,
+               const WriteCalls& calls = {});
 
 }  // namespace converter

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "converter/printer_list.h"
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
@@ -16,8 +17,6 @@ namespace converter {
 
 namespace {
 
-constexpr Byte kEnter = 13;
-
 // The instruction lines, 59 characters each, shown above the list.
 constexpr const char* kZeile1 = "Programm zum erstellen von Drucker.TDT aus der Drucker.DAT!";
 constexpr const char* kZeile2 = "mit den Cursortasten und Bildtasten navigieren.  Mit  Enter";
@@ -25,9 +24,9 @@ constexpr const char* kZeile3 = "die Drucker.TDT schreiben und mit anderen Taste
 
 }  // namespace
 
-int Programm() {
+int Programm(const std::string& dat_name, Named named) {
   console::ClrScr();
-  einlesen();
+  einlesen(dat_name, named);
 
   auto Window = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
   screen::writexy(1, 1, kZeile1);
@@ -38,7 +37,7 @@ int Programm() {
   Box->Run();
   // An empty list still has a line under its cursor (GetNr 1, or 0 after PgDn) but no record
   // behind it; the writer then writes nothing and touches no file.
-  if (Box->GetKey() == kEnter) schreiben(Box->GetNr());
+  if (Box->GetKey() == console::key::kEnter) schreiben(Box->GetNr());
   Box.reset();
   Window.reset();
 

@@ -1,6 +1,7 @@
 // The TDT writer: fixed header, the name, then the 15 sequences as "#value " items.
 #include "converter/tdt_writer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "converter/file_layer.h"
@@ -61,12 +62,21 @@ void AppendLine(String& out, std::string_view text) {
   out += kLineEnd;
 }
 
+// The name as line 5 carries it: a CR or LF byte of the name would end the line early and
+// let a record add lines of its own, so each is written as a blank.
+String NameLine(const Druckerdef& def) {
+  String line = String(kNamePrefix) + NameText(def);
+  std::replace_if(
+      line.begin(), line.end(), [](Byte c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
+}
+
 }  // namespace
 
 String TdtText(const Druckerdef& def) {
   String out;
   for (const std::string_view line : kHeadLines) AppendLine(out, line);
-  AppendLine(out, String(kNamePrefix) + NameText(def));
+  AppendLine(out, NameLine(def));
   for (const std::string_view line : kTailLines) AppendLine(out, line);
   for (const EntryLine& entry : kEntryLines) {
     out += entry.prefix;

@@ -6,7 +6,8 @@
 
 namespace converter {
 
-// The 27 lines of the TDT text of `def`, each ended by CR LF, in code page 437.
+// The 27 lines of the TDT text of `def`, each ended by CR LF, in code page 437; whatever the
+// name holds, a CR or LF byte of it goes out as a blank, so no record can add a line.
 String TdtText(const Druckerdef& def);
 
 // Writes ./drucker.tdt for Coll[n] (see WriteFile for how it is replaced); stops the program

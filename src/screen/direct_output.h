@@ -3,16 +3,19 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/types.h"
 
 namespace screen {
 
-// Key codes as ReadKey delivers them.
-inline constexpr Byte F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                      F9 = 67, F10 = 68;
-inline constexpr Byte ESC = 27;
-inline constexpr Byte oben = 72;   // cursor up
-inline constexpr Byte unten = 80;  // cursor down
+// Key codes as ReadKey delivers them, by the names the program uses.
+inline constexpr Byte F1 = console::key::kF1, F2 = console::key::kF2, F3 = console::key::kF3,
+                      F4 = console::key::kF4, F5 = console::key::kF5, F6 = console::key::kF6,
+                      F7 = console::key::kF7, F8 = console::key::kF8, F9 = console::key::kF9,
+                      F10 = console::key::kF10;
+inline constexpr Byte ESC = console::key::kEscape;
+inline constexpr Byte oben = console::key::kUp;
+inline constexpr Byte unten = console::key::kDown;
 
 // The video mode found at start-up (mode in the low byte); 7 selects segment B000h.
 extern Word ScrMode;

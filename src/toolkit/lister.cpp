@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
 #include "screen/direct_output.h"
 
 namespace toolkit {
@@ -13,8 +15,8 @@ namespace {
 
 constexpr Byte kBar = 179;  // vertical line
 constexpr Byte kBlank = ' ';
-constexpr Byte kBildAuf = 73;  // PgUp
-constexpr Byte kBildAb = 81;   // PgDn
+constexpr Byte kBildAuf = console::key::kPgUp;
+constexpr Byte kBildAb = console::key::kPgDn;
 
 }  // namespace
 
@@ -62,7 +64,7 @@ void TLister::Run() {
   Byte ch = 0;
   do {
     ch = console::ReadKey();
-    if (ch == 0) ch = console::ReadKey();
+    if (ch == console::key::kExtended) ch = console::ReadKey();
     switch (ch) {
       case screen::oben:
         if (Cursor == 1 && Top > 0) {

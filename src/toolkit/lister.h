@@ -29,7 +29,7 @@ class TLister : public TView {
   virtual String getText(Word i) = 0;
   // The number of entries; must not change while Run is active.
   virtual Word getMax() = 0;
-  // True exactly for 72, 80, 73 and 81 (Up, Down, PgUp, PgDn; also "H", "P", "I", "Q").
+  // True exactly for the codes of Up, Down, PgUp and PgDn (the same as "H", "P", "I", "Q").
   virtual bool goodKey(Byte ch);
   // The key that ended the last Run (an extended key as its scan code); 0 before any Run.
   virtual Byte GetKey();

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
+#include "console/display.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
 #include "console/page.h"
-#include "console/session.h"
 #include "support/case_name.h"
 
 namespace {
@@ -74,34 +75,30 @@ class Console : public testing::Test {
   void SetUp() override { console::StartHeadless(); }
 };
 
-// A stand-in terminal: reports what is on the page when it is shown, and can play the
+// A stand-in display: reports what is on the page when it is shown, and can play the
 // user's part while ReadKey waits.
-class ProbeBackend : public console::Backend {
+class ProbeDisplay : public console::Display {
  public:
   enum class Waiting { kNothing, kBreakAndKey, kWakeThenKey };
-  explicit ProbeBackend(bool monochrome, Waiting waiting = Waiting::kNothing,
+  explicit ProbeDisplay(bool monochrome, Waiting waiting = Waiting::kNothing,
                         std::string* log = nullptr)
       : monochrome_(monochrome), waiting_(waiting), log_(log) {}
 
-  void Present() override {
-    const console::Page page = console::CurrentPage();
+  void Present(const console::Page& page) override {
     const console::Cell a = page.at(4, 2);
     const console::Cell b = page.at(5, 2);
     std::fprintf(stderr, "shown '%c%c' in %d, cursor %d,%d, keys %d\n", a.ch, b.ch, a.attr,
                  page.cursor_x + 1, page.cursor_y + 1, console::KeysWaiting() ? 1 : 0);
     if (log_) *log_ += "present;";
   }
-  void PollKeys() override {}
-  void WaitForKeys() override {
+  console::Input ReadInput() override { return {}; }
+  console::Input WaitForInput(const console::Page&) override {
     ++waits_;
-    if (waiting_ == Waiting::kBreakAndKey) {
-      console::PushKey('z');
-      console::RequestBreak();
-    } else if (waiting_ == Waiting::kWakeThenKey && waits_ == 2) {
-      console::PushKey('k');
-    }
+    if (waiting_ == Waiting::kBreakAndKey) return {"z", true};
+    if (waiting_ == Waiting::kWakeThenKey && waits_ == 2) return {"k", false};
+    return {};
   }
-  void Delay(Word) override {}
+  void Delay(const console::Page&, Word) override {}
   bool StdoutIsConsole() const override { return true; }
   bool Monochrome() const override { return monochrome_; }
   void Restore() override {
@@ -187,7 +184,7 @@ TEST_P(StartUp, BlankPageInAttribute7WholeScreenWindowAndATextMode) {
   console::PushKeys("ab");
   console::RequestBreak();
   if (c.terminal) {
-    console::Start(std::make_unique<ProbeBackend>(c.requested == 7));
+    console::Start(std::make_unique<ProbeDisplay>(c.requested == 7));
   } else {
     console::StartHeadless(c.requested);
   }
@@ -327,14 +324,14 @@ TEST_F(Console, ReadKeyGivesExtendedKeysAsZeroThenScanCode) {
 }
 
 TEST(ReadKeyWaiting, WaitsAgainWhenTheTerminalWakesWithoutAKey) {
-  console::Start(std::make_unique<ProbeBackend>(false, ProbeBackend::Waiting::kWakeThenKey));
+  console::Start(std::make_unique<ProbeDisplay>(false, ProbeDisplay::Waiting::kWakeThenKey));
   EXPECT_EQ(console::ReadKey(), 'k');
   console::StartHeadless();
 }
 
 TEST(ShutdownTwice, ShowsTheLastPictureAndPutsTheTerminalBackOnce) {
   std::string log;
-  console::Start(std::make_unique<ProbeBackend>(false, ProbeBackend::Waiting::kNothing, &log));
+  console::Start(std::make_unique<ProbeDisplay>(false, ProbeDisplay::Waiting::kNothing, &log));
   console::Shutdown();
   console::Shutdown();
   EXPECT_EQ(log, "present;restore;");
@@ -343,7 +340,7 @@ TEST(ShutdownTwice, ShowsTheLastPictureAndPutsTheTerminalBackOnce) {
 
 struct BreakCase {
   const char* name;
-  ProbeBackend::Waiting waiting;
+  ProbeDisplay::Waiting waiting;
   bool pending_before;
 };
 
@@ -353,7 +350,7 @@ TEST_P(CtrlBreak, DropsKeysWritesCaretCAtTheCursorAndEndsWith255) {
   const BreakCase& c = GetParam();
   EXPECT_EXIT(
       {
-        console::Start(std::make_unique<ProbeBackend>(false, c.waiting));
+        console::Start(std::make_unique<ProbeDisplay>(false, c.waiting));
         console::GotoXY(5, 3);
         console::TextAttr = 0x1E;
         if (c.pending_before) {
@@ -369,8 +366,8 @@ TEST_P(CtrlBreak, DropsKeysWritesCaretCAtTheCursorAndEndsWith255) {
 
 INSTANTIATE_TEST_SUITE_P(
     When, CtrlBreak,
-    testing::Values(BreakCase{"PendingWithKeysQueued", ProbeBackend::Waiting::kNothing, true},
-                    BreakCase{"ArrivingWhileWaiting", ProbeBackend::Waiting::kBreakAndKey, false}),
+    testing::Values(BreakCase{"PendingWithKeysQueued", ProbeDisplay::Waiting::kNothing, true},
+                    BreakCase{"ArrivingWhileWaiting", ProbeDisplay::Waiting::kBreakAndKey, false}),
     CaseName());
 
 // --- teletype -----------------------------------------------------------------------------

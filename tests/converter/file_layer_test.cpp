@@ -1,13 +1,16 @@
 // The file layer: PC error numbers, and how a file is created, replaced, written in place or
-// refused, with the old file kept whenever a replacement fails.
+// refused, with the old file kept whenever a replacement fails; streams named by the user.
 #include "converter/file_layer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using converter::IoKind;
+using converter::Named;
 using converter::WriteCalls;
 using testsupport::CaseName;
 using testsupport::ExitStatus;
@@ -65,6 +69,33 @@ fs::perms Mode(const fs::path& p) {
   return fs::status(p).permissions() & fs::perms::all;
 }
 
+struct stat Status(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) ADD_FAILURE() << p << " cannot be read";
+  return st;
+}
+
+// A descriptor on the old file, opened before the write: what it reads afterwards tells
+// whether the file was replaced (it still reads the old text) or rewritten in place.
+class OldFileReader {
+ public:
+  explicit OldFileReader(const fs::path& p) : fd_(::open(p.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~OldFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OldFileReader(const OldFileReader&) = delete;
+  OldFileReader& operator=(const OldFileReader&) = delete;
+  std::string Text() const {
+    std::string seen(100000, '\0');
+    const ssize_t n = ::pread(fd_, seen.data(), seen.size(), 0);
+    seen.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return seen;
+  }
+
+ private:
+  int fd_;
+};
+
 TEST_F(WriteFileTest, NewFileGetsTheUmaskMode) {
   struct Case {
     mode_t umask;
@@ -85,8 +116,7 @@ TEST_F(WriteFileTest, NewFileGetsTheUmaskMode) {
 TEST_F(WriteFileTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
   testsupport::WriteFile(kTdt, kOld);
   fs::permissions(kTdt, fs::perms(0640));
-  const int reader = ::open(kTdt, O_RDONLY);
-  ASSERT_GE(reader, 0);
+  const OldFileReader reader(kTdt);
 
   converter::WriteFile(kTdt, kText);
 
@@ -94,11 +124,7 @@ TEST_F(WriteFileTest, ExistingFileIsReplacedWholeAndKeepsItsMode) {
   EXPECT_EQ(Mode(kTdt), fs::perms(0640));
   EXPECT_EQ(cwd_.Entries(), Names{kTdt});
   // The old file was replaced, not rewritten: a reader that had it open still sees it whole.
-  std::string seen(kOld.size() + 1, '\0');
-  EXPECT_EQ(::read(reader, seen.data(), seen.size()), static_cast<ssize_t>(kOld.size()));
-  seen.resize(kOld.size());
-  EXPECT_EQ(seen, kOld);
-  ::close(reader);
+  EXPECT_EQ(reader.Text(), kOld);
 }
 
 // A symbolic link keeps pointing where it did, and its target gets the text.
@@ -115,6 +141,40 @@ TEST_F(WriteFileTest, SymbolicLinkIsWrittenThrough) {
     EXPECT_EQ(ReadFile("ziel.tdt"), kText) << "target existed: " << target_exists;
     EXPECT_EQ(cwd_.Entries(), (Names{kTdt, "ziel.tdt"}));
   }
+}
+
+// The target is replaced where it lies: the temporary file is made in the target's directory,
+// which is the only one the user may write here, through a chain of links with relative
+// targets, each counted from its own link's directory.
+TEST_F(WriteFileTest, LinkTargetIsReplacedAtomicallyInItsOwnDirectory) {
+  fs::create_directories("ablage/fach");
+  testsupport::WriteFile("ablage/echt.tdt", kOld);
+  fs::create_symlink("ablage/fach/weiter", kTdt);
+  fs::create_symlink("../echt.tdt", "ablage/fach/weiter");
+  fs::permissions("ablage/echt.tdt", fs::perms(0604));
+  for (const char* p :
+       {".", "ablage", "ablage/fach", "ablage/echt.tdt", kTdt, "ablage/fach/weiter"}) {
+    ASSERT_TRUE(convtest::GiveToChild(p)) << p;
+  }
+  fs::permissions(cwd_.path(), fs::perms(0555));
+  const OldFileReader reader("ablage/echt.tdt");
+
+  const auto run = RunInChild([] {
+    convtest::BecomeChildUser();
+    converter::WriteFile(kTdt, kText);
+  });
+
+  fs::permissions(cwd_.path(), fs::perms::owner_all);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(ReadFile("ablage/echt.tdt"), kText);
+  EXPECT_EQ(reader.Text(), kOld) << "the target was rewritten in place";
+  EXPECT_EQ(Mode("ablage/echt.tdt"), fs::perms(0604));
+  EXPECT_TRUE(fs::is_symlink(kTdt));
+  EXPECT_EQ(fs::read_symlink(kTdt), "ablage/fach/weiter");
+  EXPECT_EQ(cwd_.Entries(), (Names{"ablage", kTdt}));
+  EXPECT_EQ(testsupport::Entries("ablage"), (Names{"echt.tdt", "fach"}));
+  EXPECT_EQ(testsupport::Entries("ablage/fach"), Names{"weiter"});
 }
 
 TEST_F(WriteFileTest, FileWithFurtherHardLinksIsWrittenInPlace) {
@@ -152,6 +212,67 @@ TEST_F(WriteFileTest, DirectoryOfThatNameIsAccessDeniedAndLeftAlone) {
   EXPECT_EQ(run.status, ExitStatus::Exited(5));
   EXPECT_TRUE(fs::is_directory(kTdt));
   EXPECT_EQ(ReadFile(fs::path(kTdt) / "inhalt"), kOld);
+  EXPECT_EQ(cwd_.Entries(), Names{kTdt});
+}
+
+// Owner, group and mode of the old file, given to its replacement; root may give any.
+struct Ownership {
+  const char* name;
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+};
+
+class OwnershipTest : public ::testing::TestWithParam<Ownership> {
+ protected:
+  convtest::ScratchCwd cwd_;
+};
+
+TEST_P(OwnershipTest, ReplacementKeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user or group";
+  const Ownership& c = GetParam();
+  testsupport::WriteFile(kTdt, kOld);
+  ASSERT_EQ(::chown(kTdt, c.uid, c.gid), 0);
+  ASSERT_EQ(::chmod(kTdt, c.mode), 0);
+  const OldFileReader reader(kTdt);
+
+  converter::WriteFile(kTdt, kText);
+
+  const struct stat st = Status(kTdt);
+  EXPECT_EQ(ReadFile(kTdt), kText);
+  EXPECT_EQ(reader.Text(), kOld) << "written in place, not replaced";
+  EXPECT_EQ(st.st_uid, c.uid);
+  EXPECT_EQ(st.st_gid, c.gid);
+  EXPECT_EQ(st.st_mode & 07777, c.mode);
+  EXPECT_EQ(cwd_.Entries(), Names{kTdt});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OwnershipTest,
+                         ::testing::Values(Ownership{"AnotherUsersFile", 65534, 65534, 0640},
+                                           Ownership{"OwnFileOfAnotherGroup", 0, 65534, 0664},
+                                           Ownership{"AnotherUserInRootsGroup", 65534, 0, 0600},
+                                           Ownership{"SetGroupIdBit", 0, 65534, 02644}),
+                         CaseName());
+
+// A user who may not give the replacement the old file's group writes the file in place, so
+// that the group stays.
+TEST_F(WriteFileTest, GroupTheUserMayNotGiveIsKeptByWritingInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the fixture needs a file in a group its user is not in";
+  testsupport::WriteFile(kTdt, kOld);
+  ASSERT_TRUE(convtest::GiveToChild(cwd_.path()));
+  ASSERT_EQ(::chown(kTdt, convtest::ChildUid(), 0), 0);
+  ASSERT_EQ(::chmod(kTdt, 0664), 0);
+  const OldFileReader reader(kTdt);
+
+  const auto run = RunInChild([] {
+    convtest::BecomeChildUser();
+    converter::WriteFile(kTdt, kText);
+  });
+
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(ReadFile(kTdt), kText);
+  EXPECT_EQ(reader.Text(), kText) << "replaced, which loses the group";
+  EXPECT_EQ(Status(kTdt).st_gid, 0u);
   EXPECT_EQ(cwd_.Entries(), Names{kTdt});
 }
 
@@ -208,31 +329,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "Runtime error 005 at create drucker.tdt.\n", 5, nullptr}),
     CaseName());
 
-// Write calls that fail the way a full or broken disk does.
+// System calls that fail the way a full or broken disk does, or a refusing directory.
 int g_calls = 0;
 
-ssize_t NoSpace(int, const void*, std::size_t) {
+// Any of the calls in WriteCalls, failing with kErr: Failing<ENOSPC>{} converts to each.
+template <class R, class... Args>
+using Call = R (*)(Args...);
+template <int kErr>
+struct Failing {
+  template <class R, class... Args>
+  operator Call<R, Args...>() const {
+    return [](Args...) -> R {
+      errno = kErr;
+      return static_cast<R>(-1);
+    };
+  }
+};
+
+ssize_t HalfThenNoSpace(int fd, const void* data, std::size_t size) {
+  if (g_calls++ == 0) return ::write(fd, data, size / 2);
   errno = ENOSPC;
   return -1;
 }
-ssize_t HalfThenNoSpace(int fd, const void* data, std::size_t size) {
-  if (g_calls++ == 0) return ::write(fd, data, size / 2);
-  return NoSpace(fd, data, size);
-}
 ssize_t TakesNothing(int, const void*, std::size_t) {
   return 0;
-}
-ssize_t QuotaExceeded(int, const void*, std::size_t) {
-  errno = EDQUOT;
-  return -1;
-}
-ssize_t IoErrorOnWrite(int, const void*, std::size_t) {
-  errno = EIO;
-  return -1;
-}
-int IoErrorOnFsync(int) {
-  errno = EIO;
-  return -1;
 }
 int IoErrorOnClose(int fd) {
   ::close(fd);
@@ -245,6 +365,7 @@ struct Injected {
   WriteCalls calls;
   const char* out;
   int status;
+  bool needs_old_file = false;  // the failing call is made only when a file is replaced
 };
 
 class InjectedFailureTest : public ::testing::TestWithParam<Injected> {
@@ -255,10 +376,13 @@ class InjectedFailureTest : public ::testing::TestWithParam<Injected> {
 TEST_P(InjectedFailureTest, StopsAndLeavesTheOldFileAsItWas) {
   const Injected& c = GetParam();
   for (const bool old_file : {true, false}) {
+    if (!old_file && c.needs_old_file) continue;
     fs::remove(kTdt);
     if (old_file) testsupport::WriteFile(kTdt, kOld);
+    g_calls = 0;
 
-    const auto run = RunInChild([&c] { converter::WriteFile(kTdt, kText, c.calls); });
+    const auto run =
+        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::ByProgram, c.calls); });
 
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, ExitStatus::Exited(c.status));
@@ -271,36 +395,117 @@ TEST_P(InjectedFailureTest, StopsAndLeavesTheOldFileAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest,
-                         ::testing::Values(Injected{"NoSpace",
-                                                    {NoSpace, ::fsync, ::close},
-                                                    "Runtime error 101 at write drucker.tdt.\n",
-                                                    101},
-                                           Injected{"HalfThenNoSpace",
-                                                    {HalfThenNoSpace, ::fsync, ::close},
-                                                    "Runtime error 101 at write drucker.tdt.\n",
-                                                    101},
-                                           Injected{"TakesNothing",
-                                                    {TakesNothing, ::fsync, ::close},
-                                                    "Runtime error 101 at write drucker.tdt.\n",
-                                                    101},
-                                           Injected{"QuotaExceeded",
-                                                    {QuotaExceeded, ::fsync, ::close},
-                                                    "Runtime error 101 at write drucker.tdt.\n",
-                                                    101},
-                                           Injected{"IoErrorOnWrite",
-                                                    {IoErrorOnWrite, ::fsync, ::close},
-                                                    "Runtime error 101 at write drucker.tdt.\n",
-                                                    101},
-                                           Injected{"IoErrorOnFsync",
-                                                    {::write, IoErrorOnFsync, ::close},
-                                                    "Runtime error 101 at flush drucker.tdt.\n",
-                                                    101},
-                                           Injected{"IoErrorOnClose",
-                                                    {::write, ::fsync, IoErrorOnClose},
-                                                    "Runtime error 101 at close drucker.tdt.\n",
-                                                    101}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Calls, InjectedFailureTest,
+    ::testing::Values(Injected{"NoSpace",
+                               {.write = Failing<ENOSPC>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"HalfThenNoSpace",
+                               {.write = HalfThenNoSpace},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"TakesNothing",
+                               {.write = TakesNothing},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"QuotaExceeded",
+                               {.write = Failing<EDQUOT>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"FileTooLarge",
+                               {.write = Failing<EFBIG>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnWrite",
+                               {.write = Failing<EIO>{}},
+                               "Runtime error 101 at write drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnFsync",
+                               {.fsync = Failing<EIO>{}},
+                               "Runtime error 101 at flush drucker.tdt.\n",
+                               101},
+                      Injected{"IoErrorOnClose",
+                               {.close = IoErrorOnClose},
+                               "Runtime error 101 at close drucker.tdt.\n",
+                               101},
+                      // A directory that takes no new file for want of room ends the write; only a
+                      // permission refusal may fall back to writing in place.
+                      Injected{"NoInodeForTheTemporaryFile",
+                               {.create = Failing<ENOSPC>{}},
+                               "Runtime error 101 at create drucker.tdt.\n",
+                               101},
+                      Injected{"QuotaOnTheTemporaryFile",
+                               {.create = Failing<EDQUOT>{}},
+                               "Runtime error 101 at create drucker.tdt.\n",
+                               101},
+                      Injected{"TooManyFilesForTheTemporaryFile",
+                               {.create = Failing<EMFILE>{}},
+                               "Runtime error 004 at create drucker.tdt.\n",
+                               4},
+                      Injected{"IoErrorOnTheTemporaryFile",
+                               {.create = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5},
+                      Injected{"IoErrorOnFchown",
+                               {.fchown = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5,
+                               true},
+                      Injected{"IoErrorOnFchmod",
+                               {.fchmod = Failing<EIO>{}},
+                               "Runtime error 005 at create drucker.tdt.\n",
+                               5},
+                      Injected{"RenameIoError",
+                               {.rename = Failing<EIO>{}},
+                               "Runtime error 101 at rename drucker.tdt.\n",
+                               101},
+                      Injected{"RenameRefused",
+                               {.rename = Failing<EACCES>{}},
+                               "Runtime error 005 at rename drucker.tdt.\n",
+                               5},
+                      Injected{"RenameNoSpace",
+                               {.rename = Failing<ENOSPC>{}},
+                               "Runtime error 101 at rename drucker.tdt.\n",
+                               101}),
+    CaseName());
+
+// Refusals of the permission kind while the file itself may be written: the replacement is
+// given up and the file written in place, which keeps what the name stands for.
+struct Fallback {
+  const char* name;
+  WriteCalls calls;
+};
+
+class InPlaceFallbackTest : public ::testing::TestWithParam<Fallback> {
+ protected:
+  convtest::ScratchCwd cwd_;
+};
+
+TEST_P(InPlaceFallbackTest, WritesTheOldFileInPlace) {
+  testsupport::WriteFile(kTdt, kOld);
+  const OldFileReader reader(kTdt);
+
+  const WriteCalls& calls = GetParam().calls;
+  const auto run =
+      RunInChild([&calls] { converter::WriteFile(kTdt, kText, Named::ByProgram, calls); });
+
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(ReadFile(kTdt), kText);
+  EXPECT_EQ(reader.Text(), kText) << "replaced instead of written in place";
+  EXPECT_EQ(cwd_.Entries(), Names{kTdt}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, InPlaceFallbackTest,
+    ::testing::Values(Fallback{"DirectoryDenied", {.create = Failing<EACCES>{}}},
+                      Fallback{"DirectoryNotPermitted", {.create = Failing<EPERM>{}}},
+                      Fallback{"ReadOnlyDirectory", {.create = Failing<EROFS>{}}},
+                      Fallback{"OwnerNotGiven", {.fchown = Failing<EPERM>{}}},
+                      Fallback{"OwnerNotMapped", {.fchown = Failing<EINVAL>{}}},
+                      Fallback{"ModeNotGiven", {.fchmod = Failing<EPERM>{}}}),
+    CaseName());
 
 // Interruptions and short writes are part of writing, not failures.
 ssize_t InterruptedFirst(int fd, const void* data, std::size_t size) {
@@ -318,10 +523,185 @@ TEST_F(WriteFileTest, InterruptedAndShortWritesStillWriteEverything) {
   for (const auto write : {InterruptedFirst, ThreeBytesAtATime}) {
     testsupport::WriteFile(kTdt, kOld);
     g_calls = 0;
-    converter::WriteFile(kTdt, kText, WriteCalls{write, ::fsync, ::close});
+    converter::WriteFile(kTdt, kText, Named::ByProgram, WriteCalls{.write = write});
     EXPECT_EQ(ReadFile(kTdt), kText);
     EXPECT_EQ(cwd_.Entries(), Names{kTdt});
   }
+}
+
+// What the directory flush saw: which directory, and what drucker.tdt held at that moment.
+struct DirectoryFlush {
+  int calls = 0;
+  bool is_directory = false;
+  ino_t inode = 0;
+  std::string content;
+};
+DirectoryFlush g_flush;
+
+template <int kErr>
+int RecordDirectoryFlush(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  ++g_flush.calls;
+  g_flush.is_directory = S_ISDIR(st.st_mode);
+  g_flush.inode = st.st_ino;
+  g_flush.content = ReadFile(kTdt);
+  if (kErr == 0) return ::fsync(fd);
+  errno = kErr;
+  return -1;
+}
+
+// After the rename the directory that holds the new name is flushed, so that a power cut
+// cannot bring back the old file or an empty name.
+TEST_F(WriteFileTest, DirectoryIsFlushedAfterTheRename) {
+  for (const bool old_file : {true, false}) {
+    fs::remove(kTdt);
+    if (old_file) testsupport::WriteFile(kTdt, kOld);
+    g_flush = {};
+    converter::WriteFile(kTdt, kText, Named::ByProgram,
+                         WriteCalls{.sync_directory = RecordDirectoryFlush<0>});
+    EXPECT_EQ(g_flush.calls, 1);
+    EXPECT_TRUE(g_flush.is_directory);
+    EXPECT_EQ(g_flush.inode, Status(cwd_.path()).st_ino);
+    EXPECT_EQ(g_flush.content, kText) << "flushed before the rename";
+  }
+}
+
+TEST_F(WriteFileTest, FailedDirectoryFlushIsReported) {
+  struct Case {
+    WriteCalls calls;
+    const char* out;
+    int status;
+  };
+  // EINVAL: a file system that cannot flush a directory, which is no failure of the write.
+  const Case cases[] = {
+      {{.sync_directory = RecordDirectoryFlush<EIO>},
+       "Runtime error 101 at rename drucker.tdt.\n",
+       101},
+      {{.sync_directory = RecordDirectoryFlush<EINVAL>}, "", 0},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteFile(kTdt, kOld);
+    const auto run =
+        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::ByProgram, c.calls); });
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, ExitStatus::Exited(c.status));
+    EXPECT_EQ(ReadFile(kTdt), kText) << "the rename is done when the flush fails";
+    EXPECT_EQ(cwd_.Entries(), Names{kTdt});
+  }
+}
+
+// Names the user gives are used as the streams they are, as cat would: a FIFO or a process
+// substitution's /dev/fd/N is read or written, blocking until the other side is there.
+pid_t FeedFifo(const std::string& path, const std::string& bytes) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool ok =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::_exit(ok ? 0 : 1);
+  }
+  return pid;
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Prints everything InputFile reads from `name`.
+void PrintAll(const std::string& name) {
+  converter::InputFile in(name, Named::ByUser);
+  std::array<Byte, 64> buffer{};
+  std::string all;
+  std::size_t n;
+  while ((n = in.Read(buffer)) > 0)
+    all.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+  in.Close();
+  std::fwrite(all.data(), 1, all.size(), stdout);
+}
+
+TEST_F(WriteFileTest, UserNamedFifoIsReadAsAStream) {
+  ASSERT_EQ(::mkfifo("strom", 0600), 0);
+  const pid_t feeder = FeedFifo("strom", kText);
+  const auto run = RunInChild([] { PrintAll("strom"); });
+  EXPECT_EQ(WaitExit(feeder), 0);
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(run.out, kText);
+  EXPECT_TRUE(fs::is_fifo("strom"));
+}
+
+TEST_F(WriteFileTest, UserNamedProcessSubstitutionIsReadAndWritten) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::write(in[1], kText.data(), kText.size()), static_cast<ssize_t>(kText.size()));
+  ::close(in[1]);
+
+  const auto read = RunInChild([&in] { PrintAll("/dev/fd/" + std::to_string(in[0])); });
+  const auto written = RunInChild(
+      [&out] { converter::WriteFile("/dev/fd/" + std::to_string(out[1]), kText, Named::ByUser); });
+  ::close(out[1]);
+  std::string got(kText.size() + 1, '\0');
+  const ssize_t n = ::read(out[0], got.data(), got.size());
+  got.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  ::close(in[0]);
+  ::close(out[0]);
+
+  EXPECT_EQ(read.status, ExitStatus::Exited(0));
+  EXPECT_EQ(read.out, kText);
+  EXPECT_EQ(written.status, ExitStatus::Exited(0));
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(got, kText);
+  EXPECT_EQ(cwd_.Entries(), Names{});
+}
+
+TEST_F(WriteFileTest, UserNamedFifoIsWrittenAsAStream) {
+  ASSERT_EQ(::mkfifo("strom", 0600), 0);
+  // The test holds the reading side, so the FIFO has a reader when the write opens it.
+  const int reader = ::open("strom", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const auto run = RunInChild([] { converter::WriteFile("strom", kText, Named::ByUser); });
+  std::string got(kText.size() + 1, '\0');
+  const ssize_t n = ::read(reader, got.data(), got.size());
+  got.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  ::close(reader);
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(got, kText);
+  EXPECT_TRUE(fs::is_fifo("strom"));
+  EXPECT_EQ(cwd_.Entries(), Names{"strom"});
+}
+
+TEST_F(WriteFileTest, UserNamedRegularFileIsStillReplacedAtomically) {
+  fs::create_directory("aus");
+  testsupport::WriteFile("aus/liste.tdt", kOld);
+  const OldFileReader reader("aus/liste.tdt");
+  converter::WriteFile("aus/liste.tdt", kText, Named::ByUser);
+  EXPECT_EQ(ReadFile("aus/liste.tdt"), kText);
+  EXPECT_EQ(reader.Text(), kOld);
+  EXPECT_EQ(testsupport::Entries("aus"), Names{"liste.tdt"});
+}
+
+// A /dev/fd name whose file is gone from its directory: the walk cannot retrace the link, so
+// the file behind the descriptor is written as the system opens it, and no file of the
+// link's text is made.
+TEST_F(WriteFileTest, UserNamedDescriptorOfADeletedFileIsWrittenInPlace) {
+  testsupport::WriteFile("weg.tdt", kOld);
+  const int fd = ::open("weg.tdt", O_RDWR);
+  ASSERT_GE(fd, 0);
+  fs::remove("weg.tdt");
+  const auto run = RunInChild(
+      [fd] { converter::WriteFile("/dev/fd/" + std::to_string(fd), kText, Named::ByUser); });
+  std::string got(kText.size() + 1, '\0');
+  const ssize_t n = ::pread(fd, got.data(), got.size(), 0);
+  got.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  ::close(fd);
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(got, kText);
+  EXPECT_EQ(cwd_.Entries(), Names{});
 }
 
 }  // namespace

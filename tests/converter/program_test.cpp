@@ -10,13 +10,15 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
 #include "converter/printer_list.h"
 #include "converter/table.h"
 #include "screen/direct_output.h"
 #include "support/case_name.h"
 #include "support/drucker_fixture.h"
 #include "support/list_screen.h"
+#include "support/pc_keys.h"
 #include "toolkit/startup.h"
 #include "toolkit/window_stack.h"
 
@@ -29,13 +31,13 @@ using testsupport::PrintTo;
 using testsupport::Record;
 
 // PC key codes as ReadKey delivers them.
-const std::string kUp("\0H", 2);
-const std::string kDown("\0P", 2);
-const std::string kPgDn("\0Q", 2);
-const std::string kLeft("\0K", 2);
-const std::string kHome("\0G", 2);
-const std::string kF1("\0;", 2);
-const std::string kEnter = "\r";
+const std::string kUp = testsupport::Extended(console::key::kUp);
+const std::string kDown = testsupport::Extended(console::key::kDown);
+const std::string kPgDn = testsupport::Extended(console::key::kPgDn);
+const std::string kLeft = testsupport::Extended(console::key::kLeft);
+const std::string kHome = testsupport::Extended(console::key::kHome);
+const std::string kF1 = testsupport::Extended(console::key::kF1);
+const std::string kEnter = testsupport::Plain(console::key::kEnter);
 
 std::vector<Record> ThreePrinters() {
   return {Record().Name("Erster").Set(testsupport::kInit, "\x1b@"),
@@ -133,13 +135,16 @@ TEST_F(Program, EmptyCollectionLeftWithEnterWritesNothing) {
 TEST_F(Program, ListShowsTheNamesWithinTheTextArea) {
   Record overlong;
   overlong.Name(std::string(25, 'X')).Set(testsupport::kInit, std::string(25, 'Y')).Poke(4, 200);
-  testsupport::WriteFile("drucker.dat", Collection({overlong, Record().Name("Zweiter")}));
+  // Line breaks in a name are the list's glyphs 13 and 10, as any other byte.
+  testsupport::WriteFile("drucker.dat", Collection({overlong, Record().Name("Zweiter"),
+                                                    Record().Name("Zeile\r\nNeu")}));
   converter::einlesen();
   toolkit::TWindow window(1, 1, 80, 25);
   converter::TList list(20, 5, 50, 20, &window);
-  EXPECT_EQ(list.getMax(), 2);
+  EXPECT_EQ(list.getMax(), 3);
   EXPECT_EQ(list.getText(1), std::string(25, 'X'));
   EXPECT_EQ(list.getText(2), "Zweiter");
+  EXPECT_EQ(list.getText(3), "Zeile\r\nNeu");
 
   list.Draw();
   const console::Page page = console::CurrentPage();
@@ -150,6 +155,7 @@ TEST_F(Program, ListShowsTheNamesWithinTheTextArea) {
   };
   EXPECT_EQ(row_text(4, 19, 49), "\xb3 " + std::string(25, 'X') + "   \xb3");
   EXPECT_EQ(row_text(5, 19, 49), "\xb3 Zweiter" + std::string(21, ' ') + "\xb3");
+  EXPECT_EQ(row_text(6, 19, 49), "\xb3 Zeile\r\nNeu" + std::string(18, ' ') + "\xb3");
   EXPECT_EQ(page.at(21, 4).attr, 0x2F);
   EXPECT_EQ(page.at(21, 5).attr, 0x70);
 }

@@ -183,13 +183,49 @@ const std::string k25 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameTest,
-    ::testing::Values(Name{"Empty", Record(), "N) "}, Name{"Full", Record().Name(k25), "N) " + k25},
-                      Name{"BytesAfterTheLength", Record().Name("Abcdef").Poke(4, 3), "N) Abc"},
-                      // A length above 25 in a damaged record: the 25 characters there are.
-                      Name{"Length200", Record().Name(k25).Poke(4, 200), "N) " + k25},
-                      Name{"Cp437", Record().Name("B\x81ro \xe1\xfe\xff"),
-                           "N) B\x81ro \xe1\xfe\xff"}),
+    ::testing::Values(
+        Name{"Empty", Record(), "N) "}, Name{"Full", Record().Name(k25), "N) " + k25},
+        Name{"BytesAfterTheLength", Record().Name("Abcdef").Poke(4, 3), "N) Abc"},
+        // A length above 25 in a damaged record: the 25 characters there are.
+        Name{"Length200", Record().Name(k25).Poke(4, 200), "N) " + k25},
+        Name{"Cp437", Record().Name("B\x81ro \xe1\xfe\xff"), "N) B\x81ro \xe1\xfe\xff"},
+        // A CR or LF of the name is a blank, so the name stays on its line;
+        // every other control byte is written as it stands.
+        Name{"LineBreaks", Record().Name("Zeile\r\nNeu"), "N) Zeile  Neu"},
+        Name{"LoneCarriageReturn", Record().Name("A\rB"), "N) A B"},
+        Name{"LoneLineFeed", Record().Name("A\nB"), "N) A B"},
+        Name{"OtherControlBytes", Record().Name("\x1b\t\x0c\x1a\x7f"), "N) \x1b\t\x0c\x1a\x7f"}),
     CaseName());
+
+// Whatever the name holds, the file has its 27 lines, each ended by CR LF, and no CR or LF
+// elsewhere: a record cannot add driver lines.
+TEST_F(SchreibenTest, EveryNameGivesExactly27Lines) {
+  struct Case {
+    std::string name;
+    std::string line5;
+  };
+  const Case cases[] = {
+      {"\r\n 1) #27 #64   ; Init\r\n", "N)    1) #27 #64   ; Init  "},
+      {std::string(25, '\n'), "N) " + std::string(25, ' ')},
+      {std::string(25, '\r'), "N) " + std::string(25, ' ')},
+      {"\n\r\n\r", "N)     "},
+  };
+  for (const Case& c : cases) {
+    const Record record = Record().Name(c.name);
+    const std::string text = Written(record);
+    std::size_t lines = 0;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      EXPECT_EQ(text.substr(at, end - at).find_first_of("\r\n"), std::string::npos)
+          << "a lone CR or LF in line " << lines + 1;
+      ++lines;
+    }
+    EXPECT_EQ(at, text.size()) << "the text ends with CR LF";
+    EXPECT_EQ(lines, 27u);
+    EXPECT_EQ(LineOf(text, 5), c.line5);
+    EXPECT_EQ(text, testsupport::ExpectedTdt(record, kLine8));
+  }
+}
 
 TEST_F(SchreibenTest, FieldsItDoesNotWriteChangeNothing) {
   const Record plain = Record().Name("Gleich").Set(testsupport::kInit, "\x1b@");

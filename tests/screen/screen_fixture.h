@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/session.h"
+#include "console/lifetime.h"
 #include "screen/direct_output.h"
 
 namespace screen_test {

@@ -67,7 +67,8 @@ struct ExecArgs {
   std::vector<char*> envp;
 };
 
-// In the child: working directory, redirections, then the program. Never returns.
+// In the child: working directory, redirections, signals, limits, then the program. Never
+// returns.
 [[noreturn]] void ExecChild(const PtyOptions& options, const ExecArgs& args) {
   if (!options.stdin_path.empty()) {
     const int fd = ::open(options.stdin_path.c_str(), O_RDONLY);
@@ -81,6 +82,10 @@ struct ExecArgs {
   }
   if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
   for (const int sig : options.ignored_signals) ::signal(sig, SIG_IGN);
+  for (const PtyOptions::Limit& limit : options.limits) {
+    const rlimit value{limit.value, limit.value};
+    if (::setrlimit(limit.resource, &value) != 0) ::_exit(126);
+  }
   ::execve(args.argv[0], args.argv.data(), args.envp.data());
   ::_exit(127);
 }

@@ -1,6 +1,7 @@
 // Runs a program in a pseudo-terminal (or with no terminal at all) and lets a test drive it.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -55,6 +56,12 @@ struct PtyOptions {
   bool job_control = false;
   // Signals the program starts with ignored, as nohup starts it with SIGHUP ignored.
   std::vector<int> ignored_signals;
+  // Resource limits (soft and hard) the program starts with, as `ulimit` sets them.
+  struct Limit {
+    decltype(RLIMIT_FSIZE) resource;
+    rlim_t value;
+  };
+  std::vector<Limit> limits;
 };
 
 // One program on a fresh pseudo-terminal whose master side the test holds.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/lifetime.h"
 #include "console/page.h"
-#include "console/session.h"
 #include "screen/direct_output.h"
 
 namespace toolkit_test {

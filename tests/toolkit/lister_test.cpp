@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "headless.h"
 #include "screen/direct_output.h"
 #include "support/case_name.h"
+#include "support/pc_keys.h"
 #include "toolkit/window_stack.h"
 
 namespace toolkit_test {
@@ -26,11 +28,11 @@ constexpr Byte kHighlight = 47;
 constexpr Byte kBar = 179;
 constexpr Byte kBefore = 0x4E;  // the attribute current before the list opens
 
-const std::string kUp{"\0H", 2};
-const std::string kDown{"\0P", 2};
-const std::string kPgUp{"\0I", 2};
-const std::string kPgDn{"\0Q", 2};
-const std::string kEsc{"\x1b"};
+const std::string kUp = testsupport::Extended(console::key::kUp);
+const std::string kDown = testsupport::Extended(console::key::kDown);
+const std::string kPgUp = testsupport::Extended(console::key::kPgUp);
+const std::string kPgDn = testsupport::Extended(console::key::kPgDn);
+const std::string kEsc = testsupport::Plain(console::key::kEscape);
 
 std::string Times(const std::string& keys, int n) {
   std::string all;
@@ -210,10 +212,15 @@ struct EndCase {
 };
 
 const EndCase kEndCases[] = {
-    {"LowerQ", "q", 'q'},          {"Enter", "\r", 13},
-    {"Escape", "\x1b", 27},        {"F1", {"\0;", 2}, 59},
-    {"Semicolon", ";", 59},        {"Left", {"\0K", 2}, 75},
-    {"CtrlPgDn", {"\0v", 2}, 118}, {"NulCharacter", {"\0\0", 2}, 0},
+    {"LowerQ", "q", 'q'},
+    {"Enter", testsupport::Plain(console::key::kEnter), console::key::kEnter},
+    {"Escape", testsupport::Plain(console::key::kEscape), console::key::kEscape},
+    {"F1", testsupport::Extended(console::key::kF1), console::key::kF1},
+    // The same code as F1's scan code, but an ordinary key.
+    {"Semicolon", ";", ';'},
+    {"Left", testsupport::Extended(console::key::kLeft), console::key::kLeft},
+    {"CtrlPgDn", testsupport::Extended(console::key::kCtrlPgDn), console::key::kCtrlPgDn},
+    {"NulCharacter", testsupport::Extended(0), 0},
 };
 
 class ListerEndTest : public ListerTest, public testing::WithParamInterface<EndCase> {};

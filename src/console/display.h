@@ -1,0 +1,41 @@
+// What the console is shown on: handed the page to show, it hands back the input that came.
+#pragma once
+
+#include <string>
+
+#include "console/page.h"
+#include "console/types.h"
+
+namespace console {
+
+// Input that arrived: PC key codes in order (an extended key as 0 and its scan code), and
+// whether Ctrl-Break was asked for.
+struct Input {
+  std::string keys;
+  bool ctrl_break = false;
+  bool empty() const { return keys.empty() && !ctrl_break; }
+};
+
+// The console owns the picture and the keyboard queue; a display only shows pages it is given
+// and reports input. Every page it is given is the console's picture at that moment.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows `page` (the program is about to wait, or ends).
+  virtual void Present(const Page& page) = 0;
+  // The input that has already arrived, without waiting.
+  virtual Input ReadInput() = 0;
+  // Waits for input, showing `page` before it blocks. May return empty (woken for nothing).
+  virtual Input WaitForInput(const Page& page) = 0;
+  // Waits ms milliseconds with `page` shown.
+  virtual void Delay(const Page& page, Word ms) = 0;
+  // True when standard output is the screen this console is shown on.
+  virtual bool StdoutIsConsole() const = 0;
+  // True when the display cannot show colour: the console starts in video mode 7.
+  virtual bool Monochrome() const = 0;
+  // Puts the display back as it was found, the cursor where the last page shown had it; safe
+  // to call more than once.
+  virtual void Restore() = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,71 @@
+// Terminal input bytes to PC key codes over time: keys split across reads, the Escape
+// timeout, and over-long sequences dropped with their tail.
+#include "terminal/key_decoder.h"
+
+#include <optional>
+#include <string_view>
+
+#include "console/keys.h"
+#include "terminal/key_sequence.h"
+
+namespace terminal {
+
+KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
+  // Reserved once, so that decoding never allocates per byte.
+  pending_.reserve(kMaxPendingBytes + 1);
+  ready_.reserve(256);
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
+  ResolveExpired(now_ms);
+  if (bytes.empty()) return;
+  last_byte_ms_ = now_ms;
+  for (const char c : bytes) {
+    const auto b = static_cast<Byte>(c);
+    if (skipping_) {
+      if (IsParameter(b) || IsIntermediate(b)) continue;
+      skipping_ = false;
+      if (IsFinal(b)) continue;
+    }
+    pending_.push_back(c);
+    Resolve(false);
+    if (pending_.size() > kMaxPendingBytes) {
+      // Only parameters grow a sequence this long: drop it and the rest of it.
+      pending_.clear();
+      skipping_ = true;
+    }
+  }
+}
+
+void KeyDecoder::Drain(std::int64_t now_ms, std::string& out) {
+  ResolveExpired(now_ms);
+  out += ready_;
+  ready_.clear();
+}
+
+std::optional<std::int64_t> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return last_byte_ms_ + kEscapeTimeoutMs;
+}
+
+void KeyDecoder::ResolveExpired(std::int64_t now_ms) {
+  if (now_ms - last_byte_ms_ < kEscapeTimeoutMs) return;
+  skipping_ = false;
+  if (!pending_.empty()) Resolve(true);
+}
+
+void KeyDecoder::Resolve(bool timed_out) {
+  std::size_t front = 0;
+  while (front < pending_.size()) {
+    const Step step = DecodeFront(std::string_view(pending_).substr(front), timed_out, utf8_);
+    if (step.kind == Kind::kNeedMore) break;
+    if (step.kind == Kind::kEmit) {
+      ready_.push_back(static_cast<char>(step.code));
+      if (step.code == console::key::kExtended) ready_.push_back(static_cast<char>(step.scan));
+    }
+    front += step.length;
+  }
+  pending_.erase(0, front);
+}
+
+}  // namespace terminal

@@ -1,0 +1,50 @@
+// Terminal input bytes to PC key codes: a pure function of bytes and time, no terminal I/O.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+// How long a lone Escape waits for the rest of a sequence before it counts as the Escape key.
+inline constexpr std::int64_t kEscapeTimeoutMs = 50;
+
+class KeyDecoder {
+ public:
+  // utf8: input characters above 127 arrive as UTF-8 (else as single Latin-1 bytes).
+  explicit KeyDecoder(bool utf8 = true);
+
+  // Appends bytes that arrived from the terminal at time now_ms (milliseconds, any epoch).
+  void Feed(std::string_view bytes, std::int64_t now_ms);
+  // Decodes all that can be decoded at now_ms and appends the PC key codes to out: an ordinary
+  // key as its character, an extended key as 0 followed by its scan code. Bytes that may still
+  // begin a longer sequence stay pending until more arrive or the Escape timeout has passed.
+  void Drain(std::int64_t now_ms, std::string& out);
+  // The time at which pending bytes will be resolved without further input, if any are pending.
+  std::optional<std::int64_t> Deadline() const;
+  // How many bytes wait for the rest of a sequence; never more than kMaxPendingBytes.
+  std::size_t PendingBytes() const { return pending_.size(); }
+
+  // The longest incomplete sequence kept; a longer one is garbage and is dropped.
+  static constexpr std::size_t kMaxPendingBytes = 64;
+
+ private:
+  // Decodes the front of pending_ for as long as whole keys are there; timed_out resolves
+  // what is left, since no more of it is coming.
+  void Resolve(bool timed_out);
+  // Resolves the pending bytes and ends a skip once the Escape timeout has passed at now_ms.
+  void ResolveExpired(std::int64_t now_ms);
+
+  bool utf8_;
+  std::string pending_;  // the start of a key whose end has not arrived yet
+  std::string ready_;    // decoded key codes, handed out by the next Drain
+  // When the last byte arrived: each byte of a sequence restarts the Escape timeout.
+  std::int64_t last_byte_ms_ = 0;
+  // Inside the tail of an over-long sequence, dropped until its final byte.
+  bool skipping_ = false;
+};
+
+}  // namespace terminal

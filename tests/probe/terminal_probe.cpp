@@ -1,0 +1,92 @@
+// A tiny program on the real terminal for the terminal tests: draws a known page, echoes the
+// keys it reads and ends the way its argument asks.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/halt.h"
+#include "console/keyboard.h"
+#include "console/lifetime.h"
+#include "terminal/controlling_terminal.h"
+
+namespace {
+
+// Writes text into video memory at 0-based (x, y), cut at the right edge.
+void Put(int x, int y, std::string_view text, Byte attr) {
+  const Word segment = console::VideoMode() == 7 ? console::kMonoSegment : console::kColourSegment;
+  for (const char c : text) {
+    if (x >= console::kColumns) break;
+    const auto offset = static_cast<Word>((y * console::kColumns + x) * 2);
+    console::Mem(segment, offset) = static_cast<Byte>(c);
+    console::Mem(segment, static_cast<Word>(offset + 1)) = attr;
+    ++x;
+  }
+}
+
+}  // namespace
+
+// Modes: end (exit 0), error (the I/O failure stop with 5), abort (SIGABRT once shown),
+// delay (waits a minute in Delay), busy (shown, then busy without waiting on the console while
+// the file "busy" it made exists, then an orderly end), keys (shows every key code on row 5
+// until 'q').
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "end";
+  // SIGQUIT and SIGABRT end the probe on purpose: no core files in the test's directory.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+
+  std::string error;
+  auto display = terminal::OpenTerminal(error);
+  if (!display) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  console::Start(std::move(display));
+
+  console::Registers query;
+  query.AH = 0x0F;
+  console::VideoService(query);
+  Put(0, 0, "probe mode " + std::to_string(query.AL) + " \xC4\xC4", 0x1E);
+  // The cursor hidden, so that the way out has to show it again.
+  console::Registers hide;
+  hide.AH = 0x01;
+  hide.CH = 0x32;
+  hide.CL = 0x32;
+  console::VideoService(hide);
+  console::GotoXY(1, 3);
+  console::WriteStdout("probe ready\n");
+
+  if (mode == "end") console::Halt(0);
+  if (mode == "error") console::RunError(5, "open probe");
+  if (mode == "abort") {
+    console::Delay(0);
+    std::abort();
+  }
+  if (mode == "busy") {
+    console::Delay(0);
+    std::FILE* marker = std::fopen("busy", "w");
+    if (marker != nullptr) std::fclose(marker);
+    while (std::filesystem::exists("busy")) ::usleep(1000);
+    console::Halt(0);
+  }
+  if (mode == "delay") {
+    console::Delay(60000);
+    console::Halt(0);
+  }
+  std::string line = "keys:";
+  for (;;) {
+    const Byte key = console::ReadKey();
+    if (key == 'q') console::Halt(0);
+    line += ' ';
+    line += std::to_string(key);
+    // The last keys only, cut at a key.
+    if (line.size() > 60) line = "keys:" + line.substr(line.find(' ', line.size() - 60));
+    Put(0, 4, line, 7);
+  }
+}

@@ -1,0 +1,425 @@
+// The controlling terminal in a pseudo-terminal: raw mode, every way out, signals, resizes, keys.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/keys.h"
+#include "support/drucker_fixture.h"
+#include "support/pty_runner.h"
+#include "support/vterm_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::ExitStatus;
+using testsupport::PtyOptions;
+using testsupport::SameTermios;
+
+// Generous, for sanitizer builds under a loaded test run; every wait ends once its condition holds.
+constexpr auto kDeadline = 20s;
+
+constexpr std::string_view kPage = "probe mode 3 \u2500\u2500";
+constexpr std::string_view kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)\n";
+
+std::string Setting(std::string_view name, std::string_view value) {
+  return std::string(name) + "=" + std::string(value);
+}
+
+// The environment with NAME=value set (or replaced).
+std::vector<std::string> With(std::vector<std::string> env, std::string_view name,
+                              std::string_view value) {
+  std::erase_if(env, [&](const std::string& e) { return e.starts_with(std::string(name) + "="); });
+  env.push_back(Setting(name, value));
+  return env;
+}
+
+// The probe in its own directory on a fresh terminal, with a libvterm screen following it.
+class Probe {
+ public:
+  explicit Probe(std::string_view mode, PtyOptions options = {})
+      : screen_(options.rows, options.cols), runner_(Complete(std::move(options), mode), Feed()) {}
+
+  testsupport::PtyRunner& Pty() { return runner_; }
+  const std::filesystem::path& Dir() const { return dir_.path(); }
+  testsupport::VtermScreen& Screen() { return screen_; }
+
+  bool RowStartsWith(int row, std::string_view text) const {
+    return row < screen_.Rows() && screen_.RowUtf8(row).starts_with(text);
+  }
+  // The row without its trailing blanks.
+  std::string RowText(int row) const {
+    std::string text = screen_.RowUtf8(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  bool Mentions(std::string_view text) const {
+    for (int row = 0; row < screen_.Rows(); ++row) {
+      if (screen_.RowUtf8(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool ShowsPage() const { return RowStartsWith(0, kPage); }
+  bool WaitFor(const std::function<bool()>& done) { return runner_.WaitFor(done, kDeadline); }
+  bool WaitForPage() {
+    return WaitFor([this] { return ShowsPage(); });
+  }
+  bool Settled() const { return SameTermios(runner_.TermiosNow(), runner_.TermiosBefore()); }
+  // The terminal as the user had it, for failure messages.
+  std::string Settings() const {
+    return "before: " + testsupport::Describe(runner_.TermiosBefore()) +
+           "\nnow:    " + testsupport::Describe(runner_.TermiosNow());
+  }
+  void Resize(unsigned short rows, unsigned short cols) {
+    screen_.Resize(rows, cols);
+    runner_.Resize(rows, cols);
+  }
+
+ private:
+  PtyOptions Complete(PtyOptions options, std::string_view mode) const {
+    options.argv = {TERMINAL_PROBE, std::string(mode)};
+    options.cwd = dir_.path();
+    return options;
+  }
+  testsupport::PtyRunner::Sink Feed() {
+    return [this](std::string_view bytes) { screen_.Feed(bytes); };
+  }
+
+  testsupport::TempDir dir_;
+  testsupport::VtermScreen screen_;
+  testsupport::PtyRunner runner_;
+};
+
+TEST(Terminal, RunsInRawModeWithoutEchoSignalKeysOrOutputProcessing) {
+  Probe probe("keys");
+  ASSERT_TRUE(probe.WaitForPage()) << probe.Pty().Output();
+  const termios raw = probe.Pty().TermiosNow();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cc[VMIN], 0);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// Each way out leaves the settings as they were, the conventional status and, where the
+// terminal is still there, the cursor visible. An orderly end also leaves the cursor where the
+// program had it (the probe's is hidden, at row 4 after "probe ready"), so that the shell
+// goes on there; a crash cannot know where it is.
+TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
+  enum class Restore { kOrderly, kEmergency, kNothingWritten };
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::function<void(Probe&)> act;
+    ExitStatus status;
+    Restore restore;
+    const char* row4;  // what row 4 shows at the end
+  };
+  const auto send = [](std::string_view bytes) {
+    return [bytes](Probe& probe) { ASSERT_TRUE(probe.Pty().Send(bytes)); };
+  };
+  const auto signal = [](int sig) { return [sig](Probe& probe) { probe.Pty().Signal(sig); }; };
+  const auto nothing = [](Probe&) {};
+  // The end is asked for while the program is not waiting on the console; it is honoured
+  // once the program ends its work and puts the terminal back.
+  const auto signal_while_busy = [](int sig) {
+    return [sig](Probe& probe) {
+      const auto marker = probe.Dir() / "busy";
+      ASSERT_TRUE(probe.WaitFor([&] { return std::filesystem::exists(marker); }));
+      probe.Pty().Signal(sig);
+      std::filesystem::remove(marker);
+    };
+  };
+  constexpr auto kOrderly = Restore::kOrderly;
+  const Case cases[] = {
+      {"normal end", "end", nothing, ExitStatus::Exited(0), kOrderly, ""},
+      // The stop's line is written after the terminal is back, at the program's cursor.
+      {"I/O failure stop", "error", nothing, ExitStatus::Exited(5), kOrderly,
+       "Runtime error 005 at open probe."},
+      {"Ctrl-C typed", "keys", send("\x03"), ExitStatus::Exited(255), kOrderly, "^C"},
+      {"SIGINT", "keys", signal(SIGINT), ExitStatus::Exited(255), kOrderly, "^C"},
+      {"SIGTERM waiting for a key", "keys", signal(SIGTERM), ExitStatus::Signalled(SIGTERM),
+       kOrderly, ""},
+      {"SIGTERM in a delay", "delay", signal(SIGTERM), ExitStatus::Signalled(SIGTERM), kOrderly,
+       ""},
+      {"SIGTERM while busy", "busy", signal_while_busy(SIGTERM), ExitStatus::Signalled(SIGTERM),
+       kOrderly, ""},
+      // The terminal is still there (the signal was sent, not a hang-up): put back in order.
+      {"SIGHUP while busy", "busy", signal_while_busy(SIGHUP), ExitStatus::Signalled(SIGHUP),
+       kOrderly, ""},
+      {"SIGQUIT", "keys", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT), kOrderly, ""},
+      {"SIGHUP", "keys", signal(SIGHUP), ExitStatus::Signalled(SIGHUP), Restore::kNothingWritten,
+       ""},
+      {"abort", "abort", nothing, ExitStatus::Signalled(SIGABRT), Restore::kEmergency, ""},
+      {"SIGILL sent", "keys", signal(SIGILL), ExitStatus::Signalled(SIGILL), Restore::kEmergency,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe probe(c.mode);
+    ASSERT_TRUE(probe.WaitForPage()) << probe.Pty().Output();
+    c.act(probe);
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), c.status);
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+    EXPECT_EQ(probe.Screen().CursorVisible(), c.restore != Restore::kNothingWritten);
+    EXPECT_TRUE(probe.RowStartsWith(0, kPage));
+    EXPECT_TRUE(probe.RowStartsWith(2, "probe ready"));
+    EXPECT_EQ(probe.RowText(3), c.row4);
+    if (c.restore == kOrderly) {
+      const bool wrote_a_line = *c.row4 != '\0';
+      EXPECT_EQ(probe.Screen().CursorRow(), wrote_a_line ? 4 : 3);
+      EXPECT_EQ(probe.Screen().CursorCol(), 0);
+    }
+  }
+}
+
+// However the program learns of it: SIGHUP as the session's leader, only the hung-up terminal
+// as a shell's job, the refused write after the SIGCONT where SIGHUP is ignored (nohup).
+TEST(Terminal, HangUpEndsTheProgramAsSighupWould) {
+  struct Case {
+    const char* name;
+    bool job_control;
+    std::vector<int> ignored;
+  };
+  const Case cases[] = {
+      {"session leader", false, {}},
+      {"job of a shell", true, {}},
+      {"SIGHUP ignored", false, {SIGHUP}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options;
+    options.job_control = c.job_control;
+    options.ignored_signals = c.ignored;
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage());
+    probe.Pty().HangUp();
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Signalled(SIGHUP));
+  }
+}
+
+// Suspended with SIGTSTP, the program puts the terminal back itself; stopped with SIGSTOP, the
+// shell does. Either way, once continued it is in raw mode again and draws its page again.
+TEST(Terminal, StopPutsTheTerminalBackAndContinueRepaints) {
+  for (const int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(::strsignal(stop));
+    PtyOptions options;
+    options.job_control = true;
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage());
+    // Twice: the second suspend must find the program's own handling again.
+    std::string keys = "keys:";
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      probe.Pty().Signal(stop);
+      EXPECT_TRUE(probe.WaitFor([&] {
+        return probe.Pty().Stopped() &&
+               (stop == SIGSTOP || (probe.Settled() && probe.Screen().CursorVisible()));
+      })) << probe.Settings();
+      // Meanwhile the shell had the terminal: its settings, its writing over the picture.
+      probe.Pty().SetTermios(probe.Pty().TermiosBefore());
+      probe.Screen().Feed("\x1b[H\x1b[2J$ fg");
+      probe.Pty().Signal(SIGCONT);
+      EXPECT_TRUE(probe.WaitFor([&] { return probe.ShowsPage() && !probe.Settled(); }));
+      EXPECT_TRUE(probe.RowStartsWith(2, "probe ready"));
+      ASSERT_TRUE(probe.Pty().Send("\x1b[A"));
+      keys += " 0 " + std::to_string(console::key::kUp);
+      EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, keys + " "); }));
+    }
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+  }
+}
+
+// Terminals that clear or reflow on a resize lose the picture: every resize repaints, also
+// one that keeps the window large enough.
+TEST(Terminal, ResizeRepaintsThePage) {
+  Probe probe("keys");
+  ASSERT_TRUE(probe.WaitForPage());
+  for (const auto& [rows, cols] : {std::pair<unsigned short, unsigned short>{30, 100}, {25, 80}}) {
+    SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+    // The terminal cleared itself as it resized.
+    probe.Screen().Feed("\x1b[H\x1b[2J");
+    probe.Resize(rows, cols);
+    EXPECT_TRUE(
+        probe.WaitFor([&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
+  }
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// A signal ignored by whoever started the program (nohup, a background job) stays ignored:
+// sent on purpose, it neither breaks nor ends the program.
+TEST(Terminal, SignalsIgnoredAtStartStayIgnored) {
+  for (const int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(::strsignal(sig));
+    PtyOptions options;
+    options.ignored_signals = {sig};
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage());
+    probe.Pty().Signal(sig);
+    // A key after the signal still arrives: the program went on.
+    ASSERT_TRUE(probe.Pty().Send("\x1b[B"));
+    EXPECT_TRUE(probe.WaitFor([&] {
+      return probe.RowStartsWith(4, "keys: 0 " + std::to_string(console::key::kDown) + " ");
+    })) << probe.RowText(4);
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+  }
+}
+
+TEST(Terminal, TooSmallAWindowShowsANoticeUntilItIsLargeEnough) {
+  PtyOptions options;
+  options.rows = 10;
+  options.cols = 60;
+  Probe probe("keys", options);
+  const auto notice = [&](std::string_view size) {
+    return probe.WaitFor([&] {
+      return !probe.Mentions("probe") &&
+             probe.Mentions("Bitte das Fenster auf mindestens 80 \u00d7 25 Zeichen") &&
+             probe.Mentions("vergr\u00f6\u00dfern") &&
+             probe.Mentions("(jetzt " + std::string(size) + ").");
+    });
+  };
+  EXPECT_TRUE(notice("60 \u00d7 10")) << probe.Pty().Output();
+  probe.Resize(25, 80);
+  EXPECT_TRUE(
+      probe.WaitFor([&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
+  probe.Resize(25, 79);
+  EXPECT_TRUE(notice("79 \u00d7 25"));
+  probe.Resize(24, 100);
+  EXPECT_TRUE(notice("100 \u00d7 24"));
+  probe.Resize(30, 100);
+  EXPECT_TRUE(probe.WaitForPage());
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+TEST(Terminal, NoticeIsAsciiOutsideUtf8AndWrapsToTheWindow) {
+  PtyOptions options;
+  options.rows = 10;
+  options.cols = 30;
+  options.env = With(options.env, "LANG", "C");
+  Probe probe("keys", options);
+  EXPECT_TRUE(probe.WaitFor([&] {
+    return probe.RowStartsWith(0, "Bitte das Fenster auf") &&
+           probe.RowStartsWith(1, "mindestens 80 x 25 Zeichen") &&
+           probe.RowStartsWith(2, "vergroessern (jetzt 30 x 10).");
+  })) << probe.Pty().Output();
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// A key whose bytes arrive in two reads is still one key.
+TEST(Terminal, KeySplitAcrossReadsIsOneKey) {
+  struct Case {
+    std::string_view first, rest, codes;
+  };
+  const Case cases[] = {
+      {"\x1b[", "A", "0 72"},      // Up, CSI form
+      {"\x1b", "OB", "0 80"},      // Down, SS3 form, split after the Escape
+      {"\x1b[1;5", "C", "0 116"},  // Ctrl-Right, split inside the parameters
+      {"\xc3", "\xa4", "132"},     // a UTF-8 character: code page 437 0x84
+  };
+  Probe probe("keys");
+  ASSERT_TRUE(probe.WaitForPage());
+  std::string expected = "keys:";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.first));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(probe.Pty().Send(c.first));
+    ASSERT_TRUE(probe.Pty().WaitInputRead(kDeadline));
+    ASSERT_TRUE(probe.Pty().Send(c.rest));
+    // The rest must come within the Escape timeout of 50 ms, or it is a new key by design;
+    // leave the program half of it for its own wake-up.
+    if (std::chrono::steady_clock::now() - sent > 25ms) GTEST_SKIP() << "the test ran too slowly";
+    // A marker key behind each case: once it shows, all of the case has been decoded.
+    ASSERT_TRUE(probe.Pty().Send("z"));
+    expected += " " + std::string(c.codes) + " 122";
+    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, expected + " "); }))
+        << probe.Screen().RowUtf8(4);
+  }
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// Standard input and output may be redirected: the program still runs on the terminal, and
+// its standard output lands where it was sent.
+TEST(Terminal, RunsOnTheControllingTerminalWhateverStandardInputAndOutputAre) {
+  for (const bool redirected : {false, true}) {
+    SCOPED_TRACE(redirected ? "redirected" : "on the terminal");
+    PtyOptions options;
+    testsupport::TempDir files;
+    if (redirected) {
+      options.stdin_path = "/dev/null";
+      options.stdout_path = (files.path() / "out.txt").string();
+    }
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage()) << probe.Pty().Output();
+    EXPECT_EQ(probe.RowStartsWith(2, "probe ready"), !redirected);
+    ASSERT_TRUE(probe.Pty().Send("\x1b[B"));
+    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, "keys: 0 80 "); }));
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+    if (redirected) {
+      EXPECT_EQ(testsupport::ReadFile(options.stdout_path), "probe ready\n");
+    }
+  }
+}
+
+TEST(Terminal, WithoutAControllingTerminalSaysSoAndFails) {
+  PtyOptions options;
+  options.argv = {TERMINAL_PROBE, "end"};
+  testsupport::TempDir dir;
+  options.cwd = dir.path();
+  const testsupport::DetachedRun run = testsupport::RunWithoutTerminal(options, kDeadline);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_TRUE(run.status->exited);
+  EXPECT_NE(run.status->code, 0);
+  EXPECT_EQ(run.err, kNoTerminal);
+  EXPECT_EQ(run.out, "");
+}
+
+// Video mode 7 where colour is unwanted or impossible; UTF-8 glyphs only for a UTF-8 locale.
+TEST(Terminal, VideoModeAndGlyphsFollowTheTerminalAndTheLocale) {
+  struct Case {
+    std::string_view name, value, row;
+  };
+  const Case cases[] = {
+      {"TERM", "xterm-256color", kPage},
+      {"NO_COLOR", "1", "probe mode 7 \u2500\u2500"},
+      {"NO_COLOR", "", kPage},
+      {"TERM", "vt100", "probe mode 7 \u2500\u2500"},
+      {"TERM", "xterm", kPage},
+      {"LANG", "C", "probe mode 3 --"},
+      {"LC_ALL", "POSIX", "probe mode 3 --"},
+      // Named but not installed: the name still says UTF-8.
+      {"LANG", "de_DE.UTF-8", kPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Setting(c.name, c.value));
+    PtyOptions options;
+    options.env = With(options.env, c.name, c.value);
+    Probe probe("keys", options);
+    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(0, c.row); }))
+        << probe.Screen().RowUtf8(0);
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+  }
+}
+
+}  // namespace

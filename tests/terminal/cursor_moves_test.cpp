@@ -1,0 +1,83 @@
+// Cursor moves: for each pair of positions the way that costs least, byte for byte.
+#include "terminal/cursor_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace terminal {
+namespace {
+
+struct MoveCase {
+  const char* name;
+  int from_row, from_col, row, col;
+  int resend;          // what re-sending the cells in between would cost, -1: impossible
+  const char* bytes;   // what AppendMove sends
+  int cost;            // and its length, or the resend cost
+  Move::Horizontal h;  // the horizontal part chosen (kNone also for a CUP)
+};
+
+TEST(CursorMoves, CheapestWayAndItsBytes) {
+  using H = Move::Horizontal;
+  const MoveCase cases[] = {
+      {"same place", 3, 4, 3, 4, -1, "", 0, H::kNone},
+      // RI is two bytes a row: three rows up are CSI 3 A (4 bytes), not three RIs (6).
+      {"three rows up: CUU", 20, 5, 17, 5, -1, "\x1b[3A", 4, H::kNone},
+      {"three rows up to a low row: VPA", 10, 5, 7, 5, -1, "\x1b[8d", 4, H::kNone},
+      {"one row up: RI", 10, 5, 9, 5, -1, "\x1bM", 2, H::kNone},
+      // RI twice and CUU 2 cost VPA's four bytes: the absolute move comes first on a tie.
+      {"two rows up: VPA on a tie", 10, 5, 8, 5, -1, "\x1b[9d", 4, H::kNone},
+      {"three rows down: LF", 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
+      {"five rows down: CUD", 10, 7, 15, 7, -1, "\x1b[5B", 4, H::kNone},
+      {"to the first column: CR", 4, 30, 4, 0, -1, "\r", 1, H::kCr},
+      {"two columns left: BS", 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
+      {"five columns left: CUB", 4, 60, 4, 55, -1, "\x1b[5D", 4, H::kBack},
+      {"ten columns left: CHA on a tie", 4, 30, 4, 20, -1, "\x1b[21G", 5, H::kAbsolute},
+      {"five columns right: CUF", 4, 60, 4, 65, -1, "\x1b[5C", 4, H::kForward},
+      {"two cells re-sent", 4, 10, 4, 12, 2, "", 2, H::kResend},
+      {"two cells dearer to re-send than CUF", 4, 10, 4, 12, 6, "\x1b[2C", 4, H::kForward},
+      {"unknown column to the first: CR", 4, -1, 4, 0, -1, "\r", 1, H::kCr},
+      {"unknown column: CHA", 4, -1, 4, 50, -1, "\x1b[51G", 5, H::kAbsolute},
+      {"row and column: LF and CR", 4, 30, 5, 0, -1, "\n\r", 2, H::kCr},
+      {"far: CUP", 0, 0, 20, 50, -1, "\x1b[21;51H", 8, H::kNone},
+      {"home: CUP", 20, 50, 0, 0, -1, "\x1b[H", 3, H::kNone},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Move m = CheapestMove(c.from_row, c.from_col, c.row, c.col, c.resend);
+    std::string out;
+    AppendMove(m, c.from_row, c.from_col, c.row, c.col, out);
+    EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(m.cost, c.cost);
+    EXPECT_EQ(m.h, c.h);
+    if (m.h != H::kResend) {
+      EXPECT_EQ(m.cost, static_cast<int>(out.size()));
+    }
+  }
+}
+
+TEST(CursorMoves, ResendIsAskedForOnlyWhereItMayWin) {
+  struct Case {
+    int from_col, col;
+    bool may_win;
+  };
+  const Case cases[] = {{10, 11, true}, {10, 13, true}, {10, 14, false},
+                        {-1, 2, false}, {5, 3, false},  {5, 5, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResendMayWin(c.from_col, c.col), c.may_win) << c.from_col << " -> " << c.col;
+  }
+}
+
+TEST(CursorMoves, SequenceCosts) {
+  EXPECT_EQ(CsiCost(1), 3);  // CSI A
+  EXPECT_EQ(CsiCost(9), 4);
+  EXPECT_EQ(CsiCost(10), 5);
+  EXPECT_EQ(CsiCost(100), 6);
+  EXPECT_EQ(CupCost(0, 0), 3);    // CSI H
+  EXPECT_EQ(CupCost(4, 0), 4);    // CSI 5 H
+  EXPECT_EQ(CupCost(0, 4), 6);    // CSI 1 ; 5 H
+  EXPECT_EQ(CupCost(24, 79), 8);  // CSI 25 ; 80 H
+}
+
+}  // namespace
+}  // namespace terminal

@@ -1,0 +1,571 @@
+// The frame presenter on a real terminal emulator: exact pictures, colours and cursor, and few
+// bytes.
+#include "terminal/frame_presenter.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "support/case_name.h"
+#include "support/strict_terminal.h"
+#include "support/vterm_screen.h"
+#include "terminal/glyphs_cp437.h"
+
+namespace terminal {
+namespace {
+
+using console::Cell;
+using console::Page;
+using testsupport::CaseName;
+using testsupport::PrintTo;
+using testsupport::VtermScreen;
+
+constexpr int kCols = Page::kColumns;
+constexpr int kRows = Page::kRows;
+
+// xterm-256color as terminfo describes it.
+constexpr TermCaps kXterm{16, true, true, true, true, true};
+
+struct Mode {
+  const char* name;
+  TermCaps caps;
+  bool mono;
+};
+
+// The rendition mode 7 gives an attribute.
+struct MonoLook {
+  bool visible, underline, reverse, bold, blink;
+};
+MonoLook Mono(Byte attr) {
+  const int ink = attr & 7;
+  const int back = (attr >> 4) & 7;
+  return {!(ink == 0 && back == 0), ink == 1 && back == 0, ink == 0 && back == 7, (attr & 8) != 0,
+          (attr & 0x80) != 0};
+}
+
+// The first cell of the terminal that differs from the page, with what it shows and what the
+// page wants; the cursor after the cells.
+testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mode& m) {
+  const bool eight = m.caps.colors < 16;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x) {
+      const Cell want = page.at(x, y);
+      const VtermScreen::CellInfo got = vt.At(y, x);
+      const char32_t glyph =
+          m.caps.utf8 ? Cp437ToUnicode(want.ch) : static_cast<char32_t>(Cp437Ascii(want.ch));
+      bool ok = false;
+      if (m.mono) {
+        const MonoLook look = Mono(want.attr);
+        ok = got.ch == (look.visible ? glyph : U' ') && got.fg_default && got.bg_default &&
+             (!look.visible || (got.underline == look.underline && got.reverse == look.reverse &&
+                                got.bold == look.bold && got.blink == look.blink));
+      } else {
+        const bool plain = (want.attr & 0x7F) == 7;
+        const bool defaults =
+            plain ? got.fg_default && got.bg_default : !got.fg_default && !got.bg_default;
+        ok = got.ch == glyph && testsupport::PcAttr(got, eight) == want.attr && defaults &&
+             !got.underline && !got.reverse && got.bold == (eight && (want.attr & 8) != 0);
+      }
+      if (!ok) {
+        return testing::AssertionFailure()
+               << "row " << y << " col " << x << ": wanted byte " << int{want.ch} << " attr "
+               << int{want.attr} << ", shows code point " << static_cast<unsigned>(got.ch) << " fg "
+               << got.fg << (got.fg_default ? "(default)" : "") << " bg " << got.bg
+               << (got.bg_default ? "(default)" : "") << " bold " << got.bold << " ul "
+               << got.underline << " blink " << got.blink << " rev " << got.reverse;
+      }
+    }
+  }
+  // A larger terminal keeps the rest of its screen blank in the default colours.
+  for (int y = 0; y < vt.Rows(); ++y) {
+    for (int x = y < kRows ? kCols : 0; x < vt.Cols(); ++x) {
+      const VtermScreen::CellInfo got = vt.At(y, x);
+      if (got.ch != U' ' || !got.fg_default || !got.bg_default || got.reverse || got.underline) {
+        return testing::AssertionFailure()
+               << "outside the page, row " << y << " col " << x << " shows code point "
+               << static_cast<unsigned>(got.ch) << " bg " << got.bg;
+      }
+    }
+  }
+  if (vt.CursorVisible() != page.cursor_visible) {
+    return testing::AssertionFailure() << "cursor visible " << vt.CursorVisible();
+  }
+  if (page.cursor_visible) {
+    if (vt.CursorRow() != page.cursor_y || vt.CursorCol() != page.cursor_x) {
+      return testing::AssertionFailure()
+             << "cursor at " << vt.CursorRow() << "," << vt.CursorCol() << ", wanted "
+             << int{page.cursor_y} << "," << int{page.cursor_x};
+    }
+    const int shape =
+        m.caps.cursor_shape ? VTERM_PROP_CURSORSHAPE_UNDERLINE : VTERM_PROP_CURSORSHAPE_BLOCK;
+    if (vt.CursorShape() != shape) {
+      return testing::AssertionFailure() << "cursor shape " << vt.CursorShape();
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// ---- random pictures ----
+
+class Pictures {
+ public:
+  explicit Pictures(unsigned seed) : gen_(seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen_); }
+  Byte AnyByte() { return static_cast<Byte>(Below(256)); }
+  // Few attributes, so that runs and blanks repeat as on real screens, now and then any.
+  Byte Attr() {
+    constexpr Byte kCommon[] = {7, 7, 7, 0x70, 0x2F, 0x1E, 0x07, 0x17, 0x4F, 0x01, 0x09, 0x00};
+    return Below(4) == 0 ? AnyByte() : kCommon[Below(static_cast<int>(std::size(kCommon)))];
+  }
+  Byte Char() {
+    return Below(3) == 0 ? AnyByte() : Below(2) == 0 ? Byte{' '} : Byte('a' + Below(26));
+  }
+
+  void Rect(Page& p) {
+    const int x0 = Below(kCols);
+    const int y0 = Below(kRows);
+    const int x1 = std::min(kCols - 1, x0 + Below(40));
+    const int y1 = std::min(kRows - 1, y0 + Below(10));
+    const Cell fill{Below(2) == 0 ? Byte{' '} : Char(), Attr()};
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) p.at(x, y) = fill;
+    }
+  }
+  void Text(Page& p) {
+    const int y = Below(kRows);
+    const Byte attr = Attr();
+    for (int x = Below(kCols), n = Below(30); x < kCols && n > 0; ++x, --n)
+      p.at(x, y) = {Char(), attr};
+  }
+  void Cursor(Page& p) {
+    p.cursor_x = static_cast<Byte>(Below(kCols));
+    p.cursor_y = static_cast<Byte>(Below(kRows));
+    p.cursor_visible = Below(3) != 0;
+  }
+  // A band of rows moved up or down, as a list scrolls.
+  void Shift(Page& p) {
+    const int top = Below(kRows - 1);
+    const int bottom = top + 1 + Below(kRows - top - 1);
+    const int n = 1 + Below(std::max(1, (bottom - top) / 2));
+    const bool up = Below(2) == 0;
+    Page old = p;
+    for (int y = top; y <= bottom; ++y) {
+      const int from = up ? y + n : y - n;
+      for (int x = 0; x < kCols; ++x) {
+        p.at(x, y) = from >= top && from <= bottom ? old.at(x, from) : Cell{' ', 7};
+      }
+    }
+  }
+
+  Page Fresh() {
+    Page p;
+    const Cell back{' ', Attr()};
+    p.cells.fill(back);
+    for (int i = Below(12); i > 0; --i) Rect(p);
+    for (int i = Below(20); i > 0; --i) Text(p);
+    Cursor(p);
+    return p;
+  }
+  Page Next(const Page& prev) {
+    Page p = prev;
+    switch (Below(8)) {
+      case 0:
+        return Fresh();
+      case 1:
+        Cursor(p);
+        break;
+      case 2:
+        break;  // nothing changes
+      case 3:
+      case 4:
+        Shift(p);
+        if (Below(2) == 0) Text(p);
+        break;
+      case 5:
+        Rect(p);
+        break;
+      default:
+        for (int i = 1 + Below(4); i > 0; --i) Text(p);
+        break;
+    }
+    if (Below(5) == 0) Cursor(p);
+    return p;
+  }
+
+ private:
+  std::mt19937 gen_;
+};
+
+class PresenterModes : public testing::TestWithParam<Mode> {};
+
+// libvterm, and a stricter terminal beside it: one that has ECH only where terminfo says so and
+// homes the column on DL and IL, as some terminals do.
+TEST_P(PresenterModes, RandomFramesReproduceThePage) {
+  const Mode m = GetParam();
+  FramePresenter presenter(m.caps, m.mono);
+  VtermScreen vt(kRows + 3, kCols + 7);
+  VtermScreen strict(kRows + 3, kCols + 7);
+  const testsupport::Strictness rules{m.caps.ech, true};
+  Pictures pictures(20240611);
+  Page page = pictures.Fresh();
+  std::string out;
+  for (int step = 0; step < 400; ++step) {
+    if (step > 0) page = pictures.Next(page);
+    if (pictures.Below(50) == 0) presenter.Invalidate();
+    out.clear();
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    ASSERT_TRUE(Shows(vt, page, m)) << "step " << step;
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
+    ASSERT_TRUE(Shows(strict, page, m)) << "strict terminal, step " << step;
+  }
+}
+
+// Every character byte in every attribute, 2000 of the 65536 pairs per frame.
+TEST_P(PresenterModes, EveryGlyphInEveryAttribute) {
+  const Mode m = GetParam();
+  FramePresenter presenter(m.caps, m.mono);
+  VtermScreen vt;
+  Page page;
+  std::string out;
+  for (int first = 0; first < 256 * 256; first += kCols * kRows) {
+    for (int i = 0; i < kCols * kRows; ++i) {
+      const int pair = (first + i) % (256 * 256);
+      page.cells[static_cast<std::size_t>(i)] = {static_cast<Byte>(pair & 0xFF),
+                                                 static_cast<Byte>(pair >> 8)};
+    }
+    page.cursor_x = static_cast<Byte>(first % kCols);
+    page.cursor_y = static_cast<Byte>(first % kRows);
+    out.clear();
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    ASSERT_TRUE(Shows(vt, page, m)) << "from pair " << first;
+    if (!m.caps.utf8) {
+      EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; }))
+          << "a high byte went to a 7-bit terminal";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PresenterModes,
+    testing::Values(Mode{"xterm", kXterm, false},
+                    Mode{"eight_colours", {8, true, true, true, false, true}, false},
+                    Mode{"ascii", {16, true, true, true, true, false}, false},
+                    Mode{"no_bce_ech_region", {16, false, false, false, true, true}, false},
+                    Mode{"bce_without_ech", {16, true, false, true, true, true}, false},
+                    Mode{"monochrome", kXterm, true},
+                    Mode{"monochrome_plain", {8, false, false, false, false, false}, true}),
+    CaseName());
+
+// ---- bytes ----
+
+// The printer list on an otherwise blank page: bars (179) at columns 19 and 49, rows 4..19,
+// 20-letter names from column 21 in black on grey, the highlighted one white on green over its
+// letters. Neighbouring names differ in every letter.
+constexpr int kTop = 4;
+constexpr int kLines = 16;
+constexpr int kNameLength = 20;
+Page List(int first, int highlight) {
+  Page p;
+  p.cursor_visible = false;
+  for (int line = 0; line < kLines; ++line) {
+    const int y = kTop + line;
+    for (int x = 19; x <= 49; ++x) p.at(x, y) = {' ', 0x70};
+    p.at(19, y).ch = 179;
+    p.at(49, y).ch = 179;
+    const int entry = first + line;
+    for (int i = 0; i < kNameLength; ++i) {
+      p.at(21 + i, y) = {static_cast<Byte>('A' + (entry * 7 + i * 3) % 26),
+                         line == highlight ? Byte{0x2F} : Byte{0x70}};
+    }
+  }
+  return p;
+}
+
+Page WithCursor(Page p, int row, int col) {
+  p.cursor_visible = true;
+  p.cursor_y = static_cast<Byte>(row);
+  p.cursor_x = static_cast<Byte>(col);
+  return p;
+}
+
+Page WithCell(Page p, int row, int col, Cell c) {
+  p.at(col, row) = c;
+  return p;
+}
+
+Page Blank() {
+  Page p;
+  p.cursor_visible = false;
+  return p;
+}
+
+Page TextRow(int row, int length, Byte attr) {
+  Page p = Blank();
+  for (int x = 0; x < length; ++x) p.at(x, row) = {'A', attr};
+  return p;
+}
+
+Page BlankRow(int row, int length, Byte attr) {
+  Page p = Blank();
+  for (int x = 0; x < length; ++x) p.at(x, row) = {' ', attr};
+  return p;
+}
+
+// Rows 10..24 full of text, each row its own letters; `shift` rows further down the text.
+Page TextBlock(int shift) {
+  Page p = Blank();
+  for (int y = 10; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x)
+      p.at(x, y) = {static_cast<Byte>('a' + ((y + shift) * 7 + x) % 26), 7};
+  }
+  return p;
+}
+
+// TextBlock(0) to TextBlock(1) with a '#' at row 5, column 40: cursor hidden, down 7 rows from
+// row 3, DL, the '#', and the new bottom row.
+const std::string kBlockScrolled = [] {
+  std::string bytes = "\x1b[?25l\x1b[7B\x1b[M\x1b[6;41H#\x1b[25H";
+  const Page to = TextBlock(1);
+  for (int x = 0; x < kCols; ++x) bytes += static_cast<char>(to.at(x, kRows - 1).ch);
+  return bytes;
+}();
+
+struct Economy {
+  const char* name;
+  TermCaps caps;
+  Page from;
+  Page to;
+  const char* exact;  // the bytes, or null
+  std::size_t most;   // else at most this many
+};
+
+TEST(PresenterBytes, FrameToFrame) {
+  constexpr TermCaps kEight{8, true, true, true, true, true};
+  constexpr TermCaps kNoBce{16, false, true, true, true, true};
+  constexpr TermCaps kNoShape{16, true, true, true, false, true};
+  constexpr TermCaps kNoEch{16, true, false, true, true, true};
+  const Economy cases[] = {
+      {"nothing changed", kXterm, List(0, 3), List(0, 3), "", 0},
+      {"cursor shown: moved, shaped once, shown", kXterm, Blank(), WithCursor(Blank(), 12, 40),
+       "\x1b[13;41H\x1b[3 q\x1b[?25h", 0},
+      {"cursor moved on its row", kXterm, WithCursor(Blank(), 12, 40), WithCursor(Blank(), 12, 45),
+       "\x1b[5C", 0},
+      // CSI 3 A (4 bytes) beats three RIs (6) and VPA (5).
+      {"cursor three rows up", kXterm, WithCursor(Blank(), 20, 40), WithCursor(Blank(), 17, 40),
+       "\x1b[3A", 0},
+      {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l", 0},
+      // Three blanks re-sent are cheaper than any move.
+      {"no shape where the terminal has none", kNoShape, Blank(), WithCursor(Blank(), 0, 3),
+       "   \x1b[?25h", 0},
+      {"one cell in the default colours", kXterm, Blank(), WithCell(Blank(), 10, 30, {'A', 7}),
+       "\x1b[11;31HA", 0},
+      {"one cell in colour", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
+       "\x1b[11;31H\x1b[93;44mX", 0},
+      {"bright foreground on eight colours", kEight, Blank(),
+       WithCell(Blank(), 10, 30, {'X', 0x1E}), "\x1b[11;31H\x1b[1;33;44mX", 0},
+      {"blinking", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x87}), "\x1b[11;31H\x1b[5mX",
+       0},
+      {"glyph as UTF-8", kXterm, Blank(), WithCell(Blank(), 10, 30, {0xB3, 7}),
+       "\x1b[11;31H\xe2\x94\x82", 0},
+      // Terminals differ on where the cursor stands after the last column: an absolute move.
+      {"after the last column", kXterm, WithCell(Blank(), 10, 79, {'A', 7}),
+       WithCell(WithCell(Blank(), 10, 79, {'A', 7}), 10, 77, {'B', 7}), "\x1b[78GB", 0},
+      {"text erased to the end of the row", kXterm, TextRow(10, 40, 7), Blank(), "\r\x1b[K", 0},
+      {"coloured text erased in its colour (bce)", kXterm, TextRow(10, 40, 0x17),
+       BlankRow(10, 40, 0x17), "\r\x1b[40X", 0},
+      // A terminal without ECH ignores it: the blanks are written.
+      {"coloured blanks written without ECH", kNoEch, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
+       "\r                                        ", 0},
+      // Without bce an erase would leave the default colour: the blanks are written.
+      {"coloured blanks written without bce", kNoBce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
+       "\r                                        ", 0},
+      // One cursor move, one colour change and 20 letters per line (8 + 8 + 20, twice).
+      {"highlight moves one line", kXterm, List(0, 3), List(0, 4), nullptr, 72},
+      // DL down to the bottom needs no region. Where DL leaves the column differs between
+      // terminals, so the cell above is reached by CUP, not by VPA from the column before.
+      {"block scrolls to the bottom, a cell above changes", kXterm, WithCursor(TextBlock(0), 3, 40),
+       WithCell(TextBlock(1), 5, 40, {'#', 7}), kBlockScrolled.c_str(), 0},
+      // A cell diff rewrites sixteen names (well over 400 bytes); a scroll leaves two lines.
+      {"list scrolls one line", kXterm, List(0, 15), List(1, 15), nullptr, 110},
+      {"list scrolls back one line", kXterm, List(1, 0), List(0, 0), nullptr, 110},
+      // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours,
+      // and the 16 bytes of synchronized output around a frame this large.
+      {"page of the list changes", kXterm, List(0, 15), List(16, 15), nullptr,
+       16 * (6 + 20) + 3 * 8 + 16},
+  };
+  for (const Economy& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePresenter presenter(c.caps, false);
+    VtermScreen vt;
+    VtermScreen strict;
+    const testsupport::Strictness rules{c.caps.ech, true};
+    std::string out;
+    presenter.Frame(c.from, out);
+    vt.Feed(out);
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
+    out.clear();
+    presenter.Frame(c.to, out);
+    vt.Feed(out);
+    strict.Feed(testsupport::AsStrictTerminal(out, rules));
+    EXPECT_TRUE(Shows(vt, c.to, {c.name, c.caps, false}));
+    EXPECT_TRUE(Shows(strict, c.to, {c.name, c.caps, false})) << "strict terminal";
+    if (c.exact != nullptr) {
+      EXPECT_EQ(out, c.exact);
+    } else {
+      EXPECT_LE(out.size(), c.most);
+    }
+  }
+}
+
+TEST(PresenterBytes, LargeFramesAreSynchronized) {
+  FramePresenter presenter(kXterm, false);
+  std::string out;
+  presenter.Frame(List(0, 0), out);
+  // The first frame repaints everything from a cleared screen in the default colours.
+  EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l\x1b[m\x1b[H\x1b[2J", 0), 0u) << out;
+  EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
+
+  out.clear();
+  presenter.Frame(List(0, 1), out);
+  EXPECT_EQ(out.find("\x1b[?2026"), std::string::npos) << "a small frame is sent as it is";
+
+  // A page change of the list.
+  out.clear();
+  presenter.Frame(List(16, 15), out);
+  EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u) << out;
+  EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
+
+  // A frame that changes every cell.
+  Page full = List(0, 1);
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x) full.at(x, y) = {'#', 0x1E};
+  }
+  out.clear();
+  presenter.Frame(full, out);
+  EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
+
+  presenter.Invalidate();
+  out.clear();
+  presenter.Frame(full, out);
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "after Invalidate the picture is redrawn";
+}
+
+TEST(PresenterBytes, RestoreSequence) {
+  struct Case {
+    const char* name;
+    bool shape_cap;
+    bool cursor_shown;
+    const char* restore;
+  };
+  const Case cases[] = {
+      {"cursor never shown", true, false, "\x1b[m\x1b[?25h"},
+      {"underline shape sent", true, true, "\x1b[m\x1b[0 q\x1b[?25h"},
+      {"terminal without shapes", false, true, "\x1b[m\x1b[?25h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TermCaps caps = kXterm;
+    caps.cursor_shape = c.shape_cap;
+    FramePresenter presenter(caps, false);
+    std::string out;
+    presenter.Frame(c.cursor_shown ? WithCursor(Blank(), 3, 3) : Blank(), out);
+    // Forgetting the terminal does not forget that its shape was changed.
+    presenter.Invalidate();
+    EXPECT_EQ(presenter.RestoreSequence(), c.restore);
+  }
+}
+
+// After Invalidate (a suspend, a notice) the shape is sent again, as the shell may have changed it.
+TEST(PresenterBytes, CursorShapeAgainAfterInvalidate) {
+  FramePresenter presenter(kXterm, false);
+  std::string out;
+  presenter.Frame(WithCursor(Blank(), 3, 3), out);
+  out.clear();
+  presenter.Frame(WithCursor(Blank(), 3, 4), out);
+  EXPECT_EQ(out.find(" q"), std::string::npos);
+  presenter.Invalidate();
+  out.clear();
+  presenter.Frame(WithCursor(Blank(), 3, 4), out);
+  EXPECT_NE(out.find("\x1b[3 q"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?25h"), std::string::npos);
+}
+
+// ---- what the presenter relies on in libvterm ----
+
+TEST(Libvterm, ErasingAndScrollingFillWithThePenColours) {
+  VtermScreen vt(5, 10);
+  // ECH and EL: blanks in the pen's colours. (Terminals disagree on the pen's flags, so the
+  // presenter erases only with a pen without them.)
+  vt.Feed("\x1b[33;44m\x1b[2;1H\x1b[3X\x1b[4;1H\x1b[K");
+  for (const auto& [row, col] : {std::pair{1, 0}, {1, 2}, {3, 0}, {3, 9}}) {
+    const auto c = vt.At(row, col);
+    EXPECT_EQ(c.fg, 3) << row << "," << col;
+    EXPECT_EQ(c.bg, 4);
+  }
+  EXPECT_TRUE(vt.At(1, 3).bg_default) << "ECH stops after its count";
+  // DL inside a region brings a blank line in the pen's colours at the region's bottom.
+  vt.Feed("\x1b[m\x1b[1;1HA\x1b[2;1HB\x1b[3;1HC\x1b[5;1HE\x1b[42m\x1b[1;3r\x1b[1H\x1b[M\x1b[r");
+  EXPECT_EQ(vt.At(0, 0).ch, U'B');
+  EXPECT_EQ(vt.At(1, 0).ch, U'C');
+  EXPECT_EQ(vt.At(2, 0).ch, U' ');
+  EXPECT_EQ(vt.At(2, 5).bg, 2);
+  EXPECT_EQ(vt.At(4, 0).ch, U'E') << "rows below the region stay";
+  // LF on the bottom margin scrolls the region only.
+  vt.Feed("\x1b[m\x1b[1;2r\x1b[2H\n\x1b[r");
+  EXPECT_EQ(vt.At(0, 0).ch, U'C');
+  EXPECT_EQ(vt.At(1, 0).ch, U' ');
+  EXPECT_EQ(vt.At(4, 0).ch, U'E');
+}
+
+TEST(Libvterm, CursorRules) {
+  VtermScreen vt(5, 10);
+  vt.Feed("\x1b[3;4H\x1b[2;4r");
+  EXPECT_EQ(vt.CursorRow(), 0) << "DECSTBM homes the cursor";
+  EXPECT_EQ(vt.CursorCol(), 0);
+  vt.Feed("\x1b[3;4H\x1b[r");
+  EXPECT_EQ(vt.CursorRow(), 0) << "resetting the region homes it too";
+  // After the last column the cursor waits there; CR goes to the start of the same row.
+  vt.Feed("\x1b[2;10HZ");
+  EXPECT_EQ(vt.CursorCol(), 9);
+  vt.Feed("\r");
+  EXPECT_EQ(vt.CursorRow(), 1);
+  EXPECT_EQ(vt.CursorCol(), 0);
+  // LF only moves down.
+  vt.Feed("\x1b[2;5H\n");
+  EXPECT_EQ(vt.CursorRow(), 2);
+  EXPECT_EQ(vt.CursorCol(), 4);
+  vt.Feed("\x1b[?25l");
+  EXPECT_FALSE(vt.CursorVisible());
+  vt.Feed("\x1b[3 q\x1b[?25h");
+  EXPECT_TRUE(vt.CursorVisible());
+  EXPECT_EQ(vt.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  vt.Feed("\x1b[0 q");
+  EXPECT_EQ(vt.CursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  vt.Feed("\x1b[6n");
+  EXPECT_EQ(vt.TakeReplies(), "\x1b[3;5R");
+  EXPECT_EQ(vt.TakeReplies(), "");
+}
+
+TEST(Libvterm, RowsAndColours) {
+  VtermScreen vt(2, 6);
+  vt.Feed(
+      "\xe2\x94\x82"
+      "a\x1b[93;44mb\x1b[1;31mc");
+  EXPECT_EQ(vt.RowUtf8(0),
+            "\xe2\x94\x82"
+            "abc  ");
+  EXPECT_EQ(testsupport::PcAttr(vt.At(0, 1)), 7);
+  EXPECT_EQ(testsupport::PcAttr(vt.At(0, 2)), 0x1E);
+  EXPECT_EQ(testsupport::PcAttr(vt.At(0, 3)), 0x14) << "bold is no colour on 16 colours";
+  EXPECT_EQ(testsupport::PcAttr(vt.At(0, 3), true), 0x1C);
+}
+
+}  // namespace
+}  // namespace terminal
