@@ -18,7 +18,7 @@ bool InBox(const console::MouseEvent& event, const ListPlace& place) {
 int NamedLine(const console::MouseEvent& event, const ListPlace& place) {
   if (event.x < place.x1 + 2 || event.x > place.x2 - 2) return 0;
   const int line = event.y - place.y1 + 1;
-  return line >= 1 && line <= place.named && event.y <= place.y2 ? line : 0;
+  return line >= 1 && line <= place.named ? line : 0;
 }
 
 }  // namespace
@@ -33,8 +33,7 @@ ListMouseAction ListMouse::Take(const console::MouseEvent& event, const ListPlac
       const bool click = line != 0 && line == pressed_;
       const bool twice = click && line == clicked_ && event.ms - clicked_ms_ <= kDoubleClickMs;
       pressed_ = 0;
-      // The second click of a double click begins nothing: a third one is a first again.
-      clicked_ = click && !twice ? line : 0;
+      clicked_ = click ? line : 0;
       clicked_ms_ = event.ms;
       if (!click) return {};
       if (twice) return {static_cast<Byte>(line), console::key::kEnter};

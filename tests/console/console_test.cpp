@@ -382,6 +382,8 @@ void CheckReads(const std::vector<Read>& reads) {
   int n = 0;
   for (const Read& read : reads) {
     SCOPED_TRACE(testing::Message() << "read " << n++);
+    // A read on an empty queue would end the whole test program.
+    ASSERT_TRUE(console::KeysWaiting() || (read.event && console::MouseWaiting()));
     if (read.event) {
       EXPECT_TRUE(Gave(read.gives, console::ReadEvent()));
     } else {
