@@ -46,7 +46,8 @@ bool MouseIsNext() {
 }
 
 // Handles Ctrl-Break, then takes input from the display until `ready` holds.
-void WaitUntil(bool (*ready)(), const char* reader) {
+template <class Ready>
+void WaitUntil(Ready ready, const char* reader) {
   for (;;) {
     if (break_pending) HandleBreak();
     if (ready()) return;

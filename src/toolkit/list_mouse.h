@@ -21,21 +21,22 @@ struct ListPlace {
 struct ListMouseAction {
   Byte line = 0;
   std::optional<Byte> key;
-  friend bool operator==(const ListMouseAction&, const ListMouseAction&) = default;
 };
 
 // The mouse during one Run of a list:
 // - Wheel: a step with the pointer inside the box, bars included, is Up or Down; outside the
 //   box, nothing.
 // - A line's place is its row across the text area (the box's columns x1 + 2 .. x2 - 2),
-//   blanks after a short name included. The bars and the blank column inside each bar are the
-//   frame: a click there, like one on a line without a name or outside the box, does nothing.
-// - Click: a left press and then its release on the same line that shows a name, with nothing
-//   else in between: that line is highlighted.
+//   blanks after a short name included. The bars and the blank column beside each of them are
+//   the frame: a click there, like one on a line without a name or outside the box, does
+//   nothing.
+// - Click: a left press and then its release on the same line that shows a name: that line is
+//   highlighted.
 // - Double click: a click on the line of the click just before it, its release at most
 //   kDoubleClickMs after the first one's: that line is highlighted and the event acts as Enter.
-// - The middle and the right button do nothing. Any event other than the next left press and
-//   its release, and any key (Forget), comes between: a click or a double click is begun anew.
+// - The middle and the right button do nothing. A key (Forget), a wheel step or another button
+//   between a press and its release makes the release no click; between two clicks, they or a
+//   left press and release that is no click on that line make the second click a first one.
 class ListMouse {
  public:
   static constexpr std::int64_t kDoubleClickMs = 400;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -500,34 +501,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {Byte{'a'}, kM1, Byte{'b'}, kM2, Byte{'c'}}}),
     CaseName());
 
-TEST(MouseFromTheDisplay, ReadKeyWaitsOnWhenOnlyMouseEventsCame) {
-  auto log = std::make_shared<testsupport::ScriptedDisplay::Log>();
-  console::Start(std::make_unique<testsupport::ScriptedDisplay>(
-      std::vector<console::Input>{{"", false, {{0, kM1}}}, {"k", false, {{1, kM2}}}}, log));
+// The console shown on a display that plays a script; headless again afterwards.
+class Scripted : public testing::Test {
+ protected:
+  void Play(std::vector<console::Input> script) {
+    console::Start(std::make_unique<testsupport::ScriptedDisplay>(std::move(script), log));
+  }
+  void TearDown() override { console::StartHeadless(); }
+  std::shared_ptr<testsupport::ScriptedDisplay::Log> log =
+      std::make_shared<testsupport::ScriptedDisplay::Log>();
+};
+
+// A wait that brings a mouse event alone, then one with a key and a mouse event after it.
+const std::vector<console::Input> kMouseThenKey = {{"", false, {{0, kM1}}},
+                                                   {"k", false, {{1, kM2}}}};
+
+TEST_F(Scripted, ReadKeyWaitsOnWhenOnlyMouseEventsCame) {
+  Play(kMouseThenKey);
   EXPECT_EQ(console::ReadKey(), 'k');
   EXPECT_EQ(log->waited_on.size(), 2U);
   // The event after the key is still there, and needs no wait.
   EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
   EXPECT_EQ(log->waited_on.size(), 2U);
-  console::StartHeadless();
 }
 
-TEST(MouseFromTheDisplay, ReadEventTakesEachAsItCame) {
-  auto log = std::make_shared<testsupport::ScriptedDisplay::Log>();
-  console::Start(std::make_unique<testsupport::ScriptedDisplay>(
-      std::vector<console::Input>{{"", false, {{0, kM1}}}, {"k", false, {{1, kM2}}}}, log));
+TEST_F(Scripted, ReadEventTakesEachAsItCame) {
+  Play(kMouseThenKey);
   EXPECT_TRUE(Gave(kM1, console::ReadEvent()));
   EXPECT_EQ(log->waited_on.size(), 1U);
   EXPECT_TRUE(Gave(Byte{'k'}, console::ReadEvent()));
   EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
   EXPECT_EQ(log->waited_on.size(), 2U);
-  console::StartHeadless();
 }
 
-TEST(MouseWish, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
-  auto log = std::make_shared<testsupport::ScriptedDisplay::Log>();
-  console::Start(std::make_unique<testsupport::ScriptedDisplay>(
-      std::vector<console::Input>{{"a", false, {}}, {"b", false, {}}, {"c", false, {}}}, log));
+TEST_F(Scripted, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
+  Play({{"a", false, {}}, {"b", false, {}}, {"c", false, {}}});
   EXPECT_FALSE(console::CurrentPage().mouse);
   for (const bool wanted : {true, false, true}) {
     console::WantMouse(wanted);
@@ -537,7 +545,6 @@ TEST(MouseWish, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
     ASSERT_FALSE(log->waited_on.empty());
     EXPECT_EQ(log->waited_on.back().mouse, wanted);
   }
-  console::StartHeadless();
 }
 
 TEST(ShutdownTwice, ShowsTheLastPictureAndPutsTheTerminalBackOnce) {
