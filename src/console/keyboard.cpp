@@ -1,7 +1,11 @@
 // The keyboard queue: keys wait here until ReadKey takes them; when none is waiting, the
-// display is handed the page and waits for input.
+// display is handed the page and waits for input. Mouse events wait in a queue of their own,
+// each marked with the number of keys queued before it, so the keys' queue stays as it always
+// was and the order of arrival is still known.
 #include "console/keyboard.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -13,34 +17,73 @@ namespace console {
 
 namespace {
 
+struct QueuedMouse {
+  std::uint64_t after;  // keys queued before it, counted since start-up
+  MouseEvent event;
+};
+
 std::deque<Byte> keys;
+std::deque<QueuedMouse> mouse;
+std::uint64_t keys_queued = 0;
 bool break_pending = false;
+bool mouse_wanted = false;
+
+std::uint64_t KeysTaken() {
+  return keys_queued - keys.size();
+}
+
+// True when the next thing that came is a mouse event: every key before it has been taken.
+bool MouseIsNext() {
+  return !mouse.empty() && mouse.front().after <= KeysTaken();
+}
 
 [[noreturn]] void HandleBreak() {
   keys.clear();
+  mouse.clear();
   break_pending = false;
   WriteConsole("^C\n");
   Halt(255);
 }
 
-}  // namespace
-
-Byte ReadKey() {
+// Handles Ctrl-Break, then takes input from the display until `ready` holds.
+template <class Ready>
+void WaitUntil(Ready ready, const char* reader) {
   for (;;) {
     if (break_pending) HandleBreak();
-    if (!keys.empty()) break;
+    if (ready()) return;
     Display* display = ShownOn();
     if (display == nullptr) {
-      // A headless test that asked for more keys than it queued: nothing could ever come.
-      std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
+      // A headless test that asked for more than it queued: nothing could ever come.
+      std::fprintf(stderr, "console: %s on an empty keyboard queue\n", reader);
       std::abort();
     }
-    // A wake-up without a key (a signal, say) just means waiting again.
+    // A wake-up without input (a signal, say) just means waiting again.
     Take(display->WaitForInput(CurrentPage()));
   }
+}
+
+Byte TakeKey() {
   const Byte key = keys.front();
   keys.pop_front();
   return key;
+}
+
+}  // namespace
+
+Byte ReadKey() {
+  WaitUntil([] { return !keys.empty(); }, "ReadKey");
+  while (MouseIsNext()) mouse.pop_front();
+  return TakeKey();
+}
+
+Event ReadEvent() {
+  WaitUntil([] { return !keys.empty() || !mouse.empty(); }, "ReadEvent");
+  if (MouseIsNext()) {
+    const MouseEvent event = mouse.front().event;
+    mouse.pop_front();
+    return event;
+  }
+  return TakeKey();
 }
 
 bool KeyPressed() {
@@ -52,12 +95,20 @@ bool KeyPressed() {
 
 void PushKey(Byte code) {
   keys.push_back(code);
+  ++keys_queued;
 }
 void PushKeys(std::string_view codes) {
   for (const char c : codes) keys.push_back(static_cast<Byte>(c));
+  keys_queued += codes.size();
+}
+void PushMouse(const MouseEvent& event) {
+  mouse.push_back({keys_queued, event});
 }
 bool KeysWaiting() {
   return !keys.empty();
+}
+bool MouseWaiting() {
+  return !mouse.empty();
 }
 void RequestBreak() {
   break_pending = true;
@@ -67,13 +118,32 @@ bool BreakPending() {
 }
 
 void Take(const Input& input) {
-  PushKeys(input.keys);
+  const std::string_view codes = input.keys;
+  std::size_t queued = 0;
+  for (const PlacedMouseEvent& placed : input.mouse) {
+    // A place past the keys is at their end; one before keys already queued is right after
+    // them, so the mouse events keep their own order whatever the display reported.
+    const std::size_t upto = std::clamp(placed.after, queued, codes.size());
+    PushKeys(codes.substr(queued, upto - queued));
+    queued = upto;
+    PushMouse(placed.event);
+  }
+  PushKeys(codes.substr(queued));
   if (input.ctrl_break) RequestBreak();
 }
 
 void ClearKeys() {
   keys.clear();
+  mouse.clear();
   break_pending = false;
+  mouse_wanted = false;
+}
+
+void WantMouse(bool on) {
+  mouse_wanted = on;
+}
+bool MouseWanted() {
+  return mouse_wanted;
 }
 
 }  // namespace console
