@@ -151,8 +151,8 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
     EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() + "\nLizenz: MIT\n");
     EXPECT_EQ(run.err, "");
   }
-  // The man page's header names the same version.
-  const std::string man = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "man" / "dat2tdt.1");
+  // The man page the build makes names the same version in its header.
+  const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
   EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
 }
 
