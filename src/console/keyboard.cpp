@@ -13,11 +13,16 @@ namespace console {
 
 namespace {
 
-std::deque<Byte> keys;
+// Made on first use, not before main: a deque allocates as it is made, and memory that runs
+// out before main cannot be reported.
+std::deque<Byte>& Keys() {
+  static std::deque<Byte> keys;
+  return keys;
+}
 bool break_pending = false;
 
 [[noreturn]] void HandleBreak() {
-  keys.clear();
+  Keys().clear();
   break_pending = false;
   WriteConsole("^C\n");
   Halt(255);
@@ -28,7 +33,7 @@ bool break_pending = false;
 Byte ReadKey() {
   for (;;) {
     if (break_pending) HandleBreak();
-    if (!keys.empty()) break;
+    if (!Keys().empty()) break;
     Display* display = ShownOn();
     if (display == nullptr) {
       // A headless test that asked for more keys than it queued: nothing could ever come.
@@ -38,26 +43,27 @@ Byte ReadKey() {
     // A wake-up without a key (a signal, say) just means waiting again.
     Take(display->WaitForInput(CurrentPage()));
   }
-  const Byte key = keys.front();
-  keys.pop_front();
+  const Byte key = Keys().front();
+  Keys().pop_front();
   return key;
 }
 
 bool KeyPressed() {
-  if (Display* display = ShownOn(); keys.empty() && display != nullptr) {
+  if (Display* display = ShownOn(); Keys().empty() && display != nullptr) {
     Take(display->ReadInput());
   }
-  return !keys.empty() || break_pending;
+  return !Keys().empty() || break_pending;
 }
 
 void PushKey(Byte code) {
-  keys.push_back(code);
+  Keys().push_back(code);
 }
 void PushKeys(std::string_view codes) {
-  for (const char c : codes) keys.push_back(static_cast<Byte>(c));
+  std::deque<Byte>& queue = Keys();
+  for (const char c : codes) queue.push_back(static_cast<Byte>(c));
 }
 bool KeysWaiting() {
-  return !keys.empty();
+  return !Keys().empty();
 }
 void RequestBreak() {
   break_pending = true;
@@ -72,7 +78,7 @@ void Take(const Input& input) {
 }
 
 void ClearKeys() {
-  keys.clear();
+  Keys().clear();
   break_pending = false;
 }
 
