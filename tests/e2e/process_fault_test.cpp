@@ -21,6 +21,7 @@
 #include "support/case_name.h"
 #include "support/sanitizer.h"
 #include "support/signal_lists.h"
+#include "support/tmpfs_mount.h"
 
 namespace e2e {
 namespace {
@@ -46,6 +47,9 @@ struct Fault {
   std::string error;  // all that standard error got
   std::string line;   // a line the terminal shows at the end, or none
   int written;        // the record drucker.tdt holds at the end; 0: there is none
+  // So few descriptors are left that the sanitizers' runtime, which needs some of its own,
+  // fails or waits: skipped in their build.
+  bool no_room_for_sanitizers = false;
 };
 
 // Down, then Enter: the program goes on as if nothing had happened and writes record 2.
@@ -125,10 +129,10 @@ std::vector<Fault> Faults() {
                       o.closed = {0};
                       o.limits = {Limit(RLIMIT_NOFILE, 3)};
                     },
-                    nullptr, ExitStatus::Exited(4), kNoDescriptors, "", 0});
+                    nullptr, ExitStatus::Exited(4), kNoDescriptors, "", 0, true});
   faults.push_back({"Descriptors_7", [](PtyOptions& o) { o.limits = {Limit(RLIMIT_NOFILE, 7)}; },
-                    nullptr, ExitStatus::Exited(4), "", "Runtime error 004 at open drucker.dat.",
-                    0});
+                    nullptr, ExitStatus::Exited(4), "", "Runtime error 004 at open drucker.dat.", 0,
+                    true});
   return faults;
 }
 
@@ -136,6 +140,9 @@ class ProcessFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(ProcessFaults, EndAsTheyMustAndPutTheTerminalBack) {
   const Fault& f = GetParam();
+  if (f.no_room_for_sanitizers && testsupport::kAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizers' runtime finds no descriptor of its own under this limit";
+  }
   const TempDir dir;
   const TempDir aside;  // standard error's file, out of the program's directory
   const auto records = Numbered(kRecords);
@@ -166,6 +173,27 @@ TEST_P(ProcessFaults, EndAsTheyMustAndPutTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, ProcessFaults, ::testing::ValuesIn(Faults()), CaseName());
+
+// Where /dev/null cannot be opened for a closed standard descriptor, the program ends before it
+// does anything else, with a line on standard error. A read-only file is bound over /dev/null
+// for that, in a mount namespace of the test's own.
+TEST(ProcessFaults, ClosedDescriptorWithoutDevNullEndsAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: /dev/null is covered by a bind mount";
+  const TempDir dir;
+  const TempDir aside;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(kRecords)));
+  WriteFile(aside.path() / "null", "");
+  const testsupport::BindMount mount(aside.path() / "null", "/dev/null");
+  if (!mount.Mounted()) GTEST_SKIP() << "no mount namespace of our own: " << mount.Refusal();
+  auto options = Options(dir.path());
+  options.stderr_path = (aside.path() / "stderr").string();
+  options.closed = {STDOUT_FILENO};
+  ProgramRun run(options);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(1));
+  EXPECT_EQ(ReadFile(options.stderr_path), "dat2tdt: /dev/null lässt sich nicht öffnen\n");
+  EXPECT_EQ(run.Pty().Output(), "") << "the terminal was touched";
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
 
 // The descriptor of `pid` that the system call it waits in works on, when that call is
 // write(2); -1 otherwise.
