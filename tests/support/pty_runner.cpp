@@ -86,6 +86,13 @@ void Redirect(const std::string& path, int flags, int target) {
   ::close_range(STDERR_FILENO + 1, ~0u, 0);
   for (const int fd : options.closed) ::close(fd);
   if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+  // Signals as an interactive shell starts a job: each at its default and none blocked,
+  // whatever the test runner inherited (a background job ignores SIGINT and SIGQUIT, the
+  // job-control parent SIGHUP); then those the case wants ignored.
+  for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const int sig : options.ignored_signals) ::signal(sig, SIG_IGN);
   for (const PtyOptions::Limit& limit : options.limits) {
     const rlimit value{limit.value, limit.value};

@@ -276,8 +276,10 @@ TEST(Terminal, KeysAroundTheSuspendCharacterKeepTheirOrder) {
   ASSERT_TRUE(
       probe.Pty().Send("a\x1a"
                        "b"));
-  EXPECT_TRUE(probe.WaitFor([&] { return probe.Pty().Stopped(); }));
-  EXPECT_EQ(probe.RowText(4), "keys: 97");
+  // Stopped, the program writes nothing more; what it wrote before may still be on its way.
+  EXPECT_TRUE(probe.WaitFor([&] {
+    return probe.Pty().Stopped() && probe.RowText(4) == "keys: 97";
+  })) << probe.RowText(4);
   probe.Pty().Signal(SIGCONT);
   EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, "keys: 97 98 "); }))
       << probe.RowText(4);
