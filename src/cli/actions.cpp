@@ -67,15 +67,16 @@ void DeliverOutput(const Options& options, const std::string& fallback, std::str
 int RunScreen(const Options& options) {
   // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
-  auto display = terminal::OpenTerminal(error);
+  int status = 0;
+  auto display = terminal::OpenTerminal(error, status);
   if (!display) {
     Complain(error);
-    return 1;
+    return status;
   }
   console::Start(std::move(display));
   screen::Start();
   toolkit::Start();
-  const int status = converter::Programm(options.file, DatNamed(options));
+  status = converter::Programm(options.file, DatNamed(options));
   console::Shutdown();
   return status;
 }

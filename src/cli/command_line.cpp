@@ -3,10 +3,12 @@
 #include "cli/command_line.h"
 
 #include <csignal>
+#include <new>
 #include <span>
 #include <string>
 
 #include "cli/actions.h"
+#include "cli/last_resort.h"
 #include "cli/options.h"
 #include "cli/streams.h"
 #include "console/halt.h"
@@ -18,10 +20,7 @@ namespace {
 // sysexits' EX_USAGE.
 constexpr int kBadCommandLine = 64;
 
-}  // namespace
-
-int Main(int argc, char** argv) {
-  std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
+int Run(int argc, char** argv) {
   std::string error;
   const std::span<char* const> args(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
   const std::optional<Options> options = ParseOptions(args, error);
@@ -50,6 +49,20 @@ int Main(int argc, char** argv) {
       return Compile(*options);
   }
   return kBadCommandLine;  // every action is a case above
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // Before anything opens a file, so that none of them becomes standard output or error.
+  if (int status = 0; !TakeClosedStandardStreams(status)) return status;
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
+  EndUncaughtForWantOfMemory();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
 }
 
 }  // namespace cli

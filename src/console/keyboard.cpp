@@ -22,24 +22,32 @@ struct QueuedMouse {
   MouseEvent event;
 };
 
-std::deque<Byte> keys;
-std::deque<QueuedMouse> mouse;
+// Made on first use, not before main: a deque allocates as it is made, and memory that runs
+// out before main cannot be reported.
+std::deque<Byte>& Keys() {
+  static std::deque<Byte> keys;
+  return keys;
+}
+std::deque<QueuedMouse>& Mouse() {
+  static std::deque<QueuedMouse> mouse;
+  return mouse;
+}
 std::uint64_t keys_queued = 0;
 bool break_pending = false;
 bool mouse_wanted = false;
 
 std::uint64_t KeysTaken() {
-  return keys_queued - keys.size();
+  return keys_queued - Keys().size();
 }
 
 // True when the next thing that came is a mouse event: every key before it has been taken.
 bool MouseIsNext() {
-  return !mouse.empty() && mouse.front().after <= KeysTaken();
+  return !Mouse().empty() && Mouse().front().after <= KeysTaken();
 }
 
 [[noreturn]] void HandleBreak() {
-  keys.clear();
-  mouse.clear();
+  Keys().clear();
+  Mouse().clear();
   break_pending = false;
   WriteConsole("^C\n");
   Halt(255);
@@ -63,52 +71,53 @@ void WaitUntil(Ready ready, const char* reader) {
 }
 
 Byte TakeKey() {
-  const Byte key = keys.front();
-  keys.pop_front();
+  const Byte key = Keys().front();
+  Keys().pop_front();
   return key;
 }
 
 }  // namespace
 
 Byte ReadKey() {
-  WaitUntil([] { return !keys.empty(); }, "ReadKey");
-  while (MouseIsNext()) mouse.pop_front();
+  WaitUntil([] { return !Keys().empty(); }, "ReadKey");
+  while (MouseIsNext()) Mouse().pop_front();
   return TakeKey();
 }
 
 Event ReadEvent() {
-  WaitUntil([] { return !keys.empty() || !mouse.empty(); }, "ReadEvent");
+  WaitUntil([] { return !Keys().empty() || !Mouse().empty(); }, "ReadEvent");
   if (MouseIsNext()) {
-    const MouseEvent event = mouse.front().event;
-    mouse.pop_front();
+    const MouseEvent event = Mouse().front().event;
+    Mouse().pop_front();
     return event;
   }
   return TakeKey();
 }
 
 bool KeyPressed() {
-  if (Display* display = ShownOn(); keys.empty() && display != nullptr) {
+  if (Display* display = ShownOn(); Keys().empty() && display != nullptr) {
     Take(display->ReadInput());
   }
-  return !keys.empty() || break_pending;
+  return !Keys().empty() || break_pending;
 }
 
 void PushKey(Byte code) {
-  keys.push_back(code);
+  Keys().push_back(code);
   ++keys_queued;
 }
 void PushKeys(std::string_view codes) {
-  for (const char c : codes) keys.push_back(static_cast<Byte>(c));
+  std::deque<Byte>& queue = Keys();
+  for (const char c : codes) queue.push_back(static_cast<Byte>(c));
   keys_queued += codes.size();
 }
 void PushMouse(const MouseEvent& event) {
-  mouse.push_back({keys_queued, event});
+  Mouse().push_back({keys_queued, event});
 }
 bool KeysWaiting() {
-  return !keys.empty();
+  return !Keys().empty();
 }
 bool MouseWaiting() {
-  return !mouse.empty();
+  return !Mouse().empty();
 }
 void RequestBreak() {
   break_pending = true;
@@ -133,8 +142,8 @@ void Take(const Input& input) {
 }
 
 void ClearKeys() {
-  keys.clear();
-  mouse.clear();
+  Keys().clear();
+  Mouse().clear();
   break_pending = false;
   mouse_wanted = false;
 }

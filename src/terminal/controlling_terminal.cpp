@@ -1,5 +1,6 @@
-// The terminal display: poll on the keys and the wake pipe, recorded signals acted on between
-// frames, and a notice in place of the page while the terminal is too small.
+// The terminal display: poll on the keys and the wake pipe, recorded signals and the typed
+// suspend character acted on between frames, and a notice in place of the page while the
+// terminal is too small.
 #include "terminal/controlling_terminal.h"
 
 #include <fcntl.h>
@@ -14,7 +15,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/keys.h"
 #include "console/write_all.h"
@@ -35,6 +38,11 @@ using console::Page;
 
 constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
 constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
+constexpr const char* kNoDescriptor =
+    "keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)";
+constexpr int kNoTerminalStatus = 1;
+// The number of the I/O stop for too many open files.
+constexpr int kNoDescriptorStatus = 4;
 
 // The most input taken in one go; the rest waits for the next poll, so a flood cannot starve
 // the screen.
@@ -66,21 +74,27 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
-// Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; a 3 that is the
-// scan code after a 0 is an extended key.
-Input FromCodes(std::string_view codes) {
+// Takes the input from the front of the key codes in `codes`. Ctrl-C arrives as byte 3 (raw
+// mode has no signal keys) and is Ctrl-Break; the suspend character is no key either: taking
+// stops behind it and `suspend` is set, so that the keys typed after it come once the stop is
+// over. A code that is the scan code after a 0 is part of an extended key.
+Input TakeInput(std::string& codes, std::optional<unsigned char> suspend_character, bool& suspend) {
   Input input;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const auto code = static_cast<Byte>(codes[i]);
-    if (code == console::key::kExtended && i + 1 < codes.size()) {
-      input.keys += codes[i];
-      input.keys += codes[++i];
+  std::size_t i = 0;
+  while (i < codes.size() && !suspend) {
+    const auto code = static_cast<Byte>(codes[i++]);
+    if (code == console::key::kExtended && i < codes.size()) {
+      input.keys += static_cast<char>(code);
+      input.keys += codes[i++];
     } else if (code == console::key::kCtrlC) {
       input.ctrl_break = true;
+    } else if (code == suspend_character) {
+      suspend = true;
     } else {
-      input.keys += codes[i];
+      input.keys += static_cast<char>(code);
     }
   }
+  codes.erase(0, i);
   return input;
 }
 
@@ -95,7 +109,8 @@ class Terminal final : public console::Display {
         decoder_(caps.utf8),
         utf8_(caps.utf8),
         monochrome_(monochrome),
-        stdout_is_console_(stdout_is_console) {
+        stdout_is_console_(stdout_is_console),
+        suspend_character_(mode_->SuspendCharacter()) {
     ReadSize();
     UpdateEmergencyRestore();
   }
@@ -127,23 +142,24 @@ class Terminal final : public console::Display {
 
   Input ReadInput() override {
     if (restored_) return {};
+    read_.clear();
     char buffer[4096];
-    std::size_t taken = 0;
-    const std::int64_t now = NowMs();
-    while (taken < kMaxInputPerPoll) {
+    while (read_.size() < kMaxInputPerPoll) {
       const ssize_t n = ::read(input_, buffer, sizeof buffer);
       if (n > 0) {
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
-        taken += static_cast<std::size_t>(n);
+        read_.append(buffer, static_cast<std::size_t>(n));
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EIO) HungUp();
-      break;  // 0 or EAGAIN: nothing more has arrived
+      break;  // 0 or EAGAIN: nothing more is waiting
     }
-    codes_.clear();
+    // The Escape timeout runs from now, when nothing more was waiting, never from before a read
+    // that a busy machine made slow.
+    const std::int64_t now = NowMs();
+    decoder_.Feed(read_, now);
     decoder_.Drain(now, codes_);
-    Input input = FromCodes(codes_);
+    Input input = TakeInput(codes_, suspend_character_, suspend_typed_);
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
     return input;
@@ -151,17 +167,17 @@ class Terminal final : public console::Display {
 
   Input WaitForInput(const Page& page) override {
     while (!restored_) {
-      Act(mode_->TakeSignals(), page);
+      Act(TakeSignals(), page);
       Input input = ReadInput();
       if (!input.empty()) return input;
+      if (suspend_typed_) continue;  // stopped at the top of the loop, as for SIGTSTP
       Present(page);
       int timeout = -1;
       if (const auto deadline = decoder_.Deadline()) {
         timeout = static_cast<int>(std::max<std::int64_t>(0, *deadline - NowMs()));
       }
-      // A signal after TakeSignals has written to the wake pipe, so this returns at once.
       pollfd fds[2] = {{input_, POLLIN, 0}, {mode_->WakeFd(), POLLIN, 0}};
-      if (::poll(fds, 2, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if (Poll(fds, 2, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         HungUp();
       }
     }
@@ -172,12 +188,12 @@ class Terminal final : public console::Display {
     Present(page);
     const std::int64_t deadline = NowMs() + ms;
     for (;;) {
-      Act(mode_->TakeSignals(), page);
+      Act(TakeSignals(), page);
       Present(page);  // repaints after a resize or a continue; nothing otherwise
       const std::int64_t left = deadline - NowMs();
       if (left <= 0) return;
       pollfd wake{mode_->WakeFd(), POLLIN, 0};
-      ::poll(&wake, 1, static_cast<int>(left));
+      Poll(&wake, 1, static_cast<int>(left));
     }
   }
 
@@ -187,27 +203,39 @@ class Terminal final : public console::Display {
   void Restore() override {
     if (restored_) return;
     restored_ = true;
-    if (!hung_up_) Write(PutBackSequence());
+    const std::string bytes = PutBackSequence();
+    // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
+    // and one that no longer reads must not keep the program from ending.
+    if (hung_up_) {
+      console::WriteWithoutWaiting(fd_, bytes);
+    } else {
+      Write(bytes);
+    }
     mode_->Leave();
-    // An end asked for while the program was busy (writing the file, say) is honoured now
-    // that the terminal is back, so the exit status tells the signal, not a normal end.
-    const unsigned late = mode_->TakeSignals();
-    if ((late & kSigHup) != 0) EndBySignal(SIGHUP);
-    if ((late & (kSigTerm | kSigQuit)) != 0)
-      EndBySignal((late & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
   }
 
  private:
+  // Blocks in poll; only meanwhile does an ending signal wait for the loop, which ends the
+  // program in order. A signal recorded just before it has written to the wake pipe, so poll
+  // returns at once.
+  int Poll(pollfd* fds, nfds_t count, int timeout_ms) {
+    mode_->SetWaiting(true);
+    const int ready = ::poll(fds, count, timeout_ms);
+    mode_->SetWaiting(false);
+    return ready;
+  }
+
+  // The recorded signals, and a suspend character typed.
+  unsigned TakeSignals() {
+    return mode_->TakeSignals() | (std::exchange(suspend_typed_, false) ? kSigTstp : 0u);
+  }
+
   // Acts on the signals the handlers recorded; `page` is what the console shows meanwhile.
   void Act(unsigned signals, const Page& page) {
     if (signals == 0 || restored_) return;
-    if ((signals & kSigHup) != 0) HungUp();
-    if ((signals & (kSigTerm | kSigQuit)) != 0) {
-      Present(page);
-      Restore();
-      EndBySignal((signals & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
-    }
-    if ((signals & kSigTstp) != 0) {
+    if ((signals & kSigEnd) != 0) EndInOrder(mode_->EndingSignal(), page);
+    // Where the kernel would discard the stop, the request is ignored: nothing is put back.
+    if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
       if (!Write(PutBackSequence())) HungUp();
       mode_->Suspend();
@@ -248,7 +276,17 @@ class Terminal final : public console::Display {
     return false;
   }
 
-  // The terminal is gone: settings back as far as it still takes them, then end as SIGHUP does.
+  // Ends by `sig` with the last page shown and the terminal put back; after a hang-up without
+  // writing anything that could wait.
+  [[noreturn]] void EndInOrder(int sig, const Page& page) {
+    if (sig == SIGHUP) HungUp();
+    Present(page);
+    Restore();
+    EndBySignal(sig);
+  }
+
+  // The terminal is gone or hung up: the put-back tried once, the settings back as far as it
+  // still takes them, then the end as SIGHUP's.
   [[noreturn]] void HungUp() {
     hung_up_ = true;
     mode_->MarkHungUp();
@@ -256,24 +294,24 @@ class Terminal final : public console::Display {
     EndBySignal(SIGHUP);
   }
 
-  // Colours and cursor back for the shell, with the cursor where the program has it: the
-  // frames need not move a hidden cursor, and the shell goes on where it stands.
+  // Colours, scrolling region and cursor back for the shell, with the cursor where the program
+  // has it: the frames need not move a hidden cursor, and the shell goes on where it stands.
   std::string PutBackSequence() const {
-    std::string bytes;
+    std::string bytes = presenter_.RestoreSequence();
     if (!notice_shown_) seq::AppendCursorTo(bytes, cursor_row_, cursor_col_);
-    bytes += presenter_.RestoreSequence();
     return bytes;
   }
 
-  // What a fatal signal writes: cancel a sequence cut off mid-frame, end synchronized output,
-  // then colours and cursor as for a normal end.
+  // What the program writes when it ends outside an orderly put-back (a fault, a signal while it
+  // is busy): cancel a sequence cut off mid-frame, end synchronized output, then the put-back
+  // of a normal end.
   void UpdateEmergencyRestore() {
-    std::string bytes(1, seq::kCancel);
-    bytes += seq::kSyncEnd;
-    bytes += presenter_.RestoreSequence();
-    if (bytes != emergency_) {
-      mode_->SetEmergencyRestore(bytes);
-      emergency_ = std::move(bytes);
+    emergency_next_.assign(1, seq::kCancel);
+    emergency_next_ += seq::kSyncEnd;
+    emergency_next_ += PutBackSequence();
+    if (emergency_next_ != emergency_) {
+      mode_->SetEmergencyRestore(emergency_next_);
+      std::swap(emergency_next_, emergency_);
     }
   }
 
@@ -292,22 +330,30 @@ class Terminal final : public console::Display {
   bool restored_ = false;
   bool hung_up_ = false;
   bool interrupted_ = false;  // SIGINT came: Ctrl-Break with the next input
+  std::optional<unsigned char> suspend_character_;
+  bool suspend_typed_ = false;  // the suspend character came: a stop at the next wait
   // The cursor of the page last presented: where the shell goes on.
   int cursor_row_ = 0;
   int cursor_col_ = 0;
   std::string frame_;  // reused from frame to frame
-  std::string codes_;
+  std::string read_;   // the bytes of one ReadInput
+  std::string codes_;  // decoded key codes not yet handed out
   std::string emergency_;
+  std::string emergency_next_;
 };
 
 }  // namespace
 
-std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = kNoTerminal;
+std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) {
+  // Too few descriptors is no lack of a terminal, and says so.
+  const auto refuse = [&](int err, const char* otherwise) {
+    const bool descriptors = err == EMFILE || err == ENFILE;
+    error = descriptors ? kNoDescriptor : otherwise;
+    status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
-  }
+  };
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(errno, kNoTerminal);
   const bool utf8 = LocaleIsUtf8();
   const TermCaps caps = CapsFromTerminfo(std::getenv("TERM"), utf8);
   const bool monochrome = NoColorRequested() || caps.colors < 8;
@@ -315,10 +361,11 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
   const int input = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   std::unique_ptr<TtyMode> mode = input >= 0 ? TtyMode::Enter(fd) : nullptr;
   if (!mode) {
-    error = ::isatty(fd) == 1 ? kNoRawMode : kNoTerminal;
+    const int err = errno;
+    const char* otherwise = ::isatty(fd) == 1 ? kNoRawMode : kNoTerminal;
     if (input >= 0) ::close(input);
     ::close(fd);
-    return nullptr;
+    return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), caps, monochrome,
                                     stdout_is_console);

@@ -187,6 +187,9 @@ void FramePresenter::Frame(const Page& page, std::string& out) {
 
 std::string FramePresenter::RestoreSequence() const {
   std::string out(seq::kSgrReset);
+  // A frame cut off by a signal may have left a region set; the reset homes the cursor, so it
+  // comes before anything that places it.
+  if (caps_.scroll_region) out += seq::kScrollRegionReset;
   if (shape_changed_) out += seq::kCursorShapeDefault;
   out += seq::kCursorShow;
   return out;

@@ -25,8 +25,9 @@ class FramePresenter {
   // Appends to out the bytes that turn what the terminal shows into `page` (cells, cursor
   // position and visibility); afterwards `page` counts as shown. Nothing when nothing changed.
   void Frame(const console::Page& page, std::string& out);
-  // The bytes that put colours and cursor back for the shell: SGR 0, the cursor shape reset
-  // when it was changed, cursor visible.
+  // The bytes that put colours and cursor back for the shell: SGR 0, the scrolling region
+  // reset to the whole screen where the terminal has regions (the cursor goes home), the cursor
+  // shape reset when it was changed, cursor visible.
   std::string RestoreSequence() const;
 
  private:

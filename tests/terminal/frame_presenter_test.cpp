@@ -461,18 +461,21 @@ TEST(PresenterBytes, RestoreSequence) {
   struct Case {
     const char* name;
     bool shape_cap;
+    bool region_cap;
     bool cursor_shown;
     const char* restore;
   };
   const Case cases[] = {
-      {"cursor never shown", true, false, "\x1b[m\x1b[?25h"},
-      {"underline shape sent", true, true, "\x1b[m\x1b[0 q\x1b[?25h"},
-      {"terminal without shapes", false, true, "\x1b[m\x1b[?25h"},
+      {"cursor never shown", true, true, false, "\x1b[m\x1b[r\x1b[?25h"},
+      {"underline shape sent", true, true, true, "\x1b[m\x1b[r\x1b[0 q\x1b[?25h"},
+      {"terminal without shapes", false, true, true, "\x1b[m\x1b[r\x1b[?25h"},
+      {"terminal without regions", true, false, false, "\x1b[m\x1b[?25h"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TermCaps caps = kXterm;
     caps.cursor_shape = c.shape_cap;
+    caps.scroll_region = c.region_cap;
     FramePresenter presenter(caps, false);
     std::string out;
     presenter.Frame(c.cursor_shown ? WithCursor(Blank(), 3, 3) : Blank(), out);
