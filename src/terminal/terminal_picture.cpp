@@ -70,7 +70,7 @@ std::string TerminalPicture::PutBack() const {
 std::string TerminalPicture::EmergencyRestore() const {
   std::string out;
   if (presenter_.Synchronized()) out += seq::kSyncEnd;
-  presenter_.AppendPutBack("", out);
+  out += PutBack();
   return out;
 }
 

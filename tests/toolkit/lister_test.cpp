@@ -1,9 +1,12 @@
-// The list selector: its picture after opening, moving and closing, and the keys that move
-// it or end it, fed through the keyboard queue as the key decoder delivers them.
+// The list selector: its picture after opening, moving and closing, and the keys and mouse
+// events that move it or end it, fed through the keyboard queue as a display delivers them.
 #include "toolkit/lister.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,18 @@
 #include "screen/direct_output.h"
 #include "support/case_name.h"
 #include "support/pc_keys.h"
+#include "support/pc_mouse.h"
+#include "support/scripted_display.h"
 #include "toolkit/window_stack.h"
 
 namespace toolkit_test {
 namespace {
 
+using testsupport::Arrival;
 using testsupport::CaseName;
+using testsupport::Click;
+using testsupport::Mouse;
+using testsupport::MouseAction;
 using testsupport::PrintTo;
 
 constexpr Rect kBox{20, 5, 50, 20};  // 16 lines, a text area of 27 columns
@@ -68,6 +77,7 @@ class TestList : public toolkit::TLister {
   Word getMax() override {
     asked = true;
     if ((console::CursorStart() & 0x20) == 0) saw_cursor_shown = true;
+    if (!console::MouseWanted()) saw_mouse_unwanted = true;
     return static_cast<Word>(entries.size());
   }
 
@@ -81,6 +91,7 @@ class TestList : public toolkit::TLister {
   std::vector<String> entries;
   bool asked = false;
   bool saw_cursor_shown = false;
+  bool saw_mouse_unwanted = false;
 };
 
 // The box as it must look with `top` entries above the first line and the highlight on line
@@ -91,7 +102,7 @@ testing::AssertionResult ShowsBox(const console::Page& page, const std::vector<S
   const int area = kBox.x2 - kBox.x1 - 3;
   for (int i = 1; i <= kHoehe; ++i) {
     const int y = kBox.y1 + i - 1;
-    const std::size_t entry = static_cast<std::size_t>(top + i);
+    const auto entry = static_cast<std::size_t>(top) + static_cast<std::size_t>(i);
     const bool has_entry = entry <= entries.size();
     const String text = has_entry ? entries[entry - 1] : String();
     const int lit = i == cursor ? (has_entry ? static_cast<int>(text.size()) : area) : 0;
@@ -121,7 +132,7 @@ class ListerTest : public Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    stack = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
+    stack_ = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
   }
   // Feeds the keys and one Escape, runs the list, and checks that Run ended at the Escape.
   void RunWith(TestList& list, const std::string& keys) {
@@ -130,7 +141,7 @@ class ListerTest : public Headless {
     EXPECT_FALSE(console::KeysWaiting());
     EXPECT_EQ(list.GetKey(), 27);
   }
-  std::unique_ptr<toolkit::TWindow> stack;
+  std::unique_ptr<toolkit::TWindow> stack_;
 };
 
 TEST_F(ListerTest, WorkedExampleOfFortyEntries) {
@@ -153,7 +164,7 @@ TEST_F(ListerTest, WorkedExampleOfFortyEntries) {
       {kPgUp, 0, 1, 1},
       {kPgUp + kUp, 0, 1, 1},
   };
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   int n = 0;
   // One Run per row: Top and Cursor carry over from each Run to the next.
   for (const Row& row : rows) {
@@ -195,7 +206,7 @@ class ListerKeyTest : public ListerTest, public testing::WithParamInterface<KeyC
 
 TEST_P(ListerKeyTest, MovesAndShows) {
   const KeyCase& c = GetParam();
-  TestList list(Names(c.entries), stack.get());
+  TestList list(Names(c.entries), stack_.get());
   RunWith(list, c.keys);
   EXPECT_EQ(list.Top, c.top);
   EXPECT_EQ(list.Cursor, c.cursor);
@@ -227,7 +238,7 @@ class ListerEndTest : public ListerTest, public testing::WithParamInterface<EndC
 
 TEST_P(ListerEndTest, EndsAtOnceWithTheKey) {
   const EndCase& c = GetParam();
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   console::PushKeys(kDown + c.key + "X");
   list.Run();
   EXPECT_EQ(list.GetKey(), c.last_char);
@@ -245,7 +256,7 @@ TEST_F(ListerTest, OpensAsEmptyBoxAndClosesBackToBefore) {
   console::TextAttr = kBefore;
   const console::Page before = console::CurrentPage();
 
-  auto list = std::make_unique<TestList>(Names(40), stack.get());
+  auto list = std::make_unique<TestList>(Names(40), stack_.get());
 
   const console::Page opened = console::CurrentPage();
   EXPECT_TRUE(ShowsBox(opened, {}, 0, 0));
@@ -287,7 +298,7 @@ TEST_F(ListerTest, ShortTextAfterLongIsBlankedAndHighlightFitsText) {
   for (int i = 1; i <= kHoehe + 2; ++i) {
     texts.push_back(i % 2 == 1 ? String(27, static_cast<char>('A' + i)) : String("ab"));
   }
-  TestList list(texts, stack.get());
+  TestList list(texts, stack_.get());
   RunWith(list, "");
   EXPECT_TRUE(ShowsBox(console::CurrentPage(), texts, 0, 1));
   RunWith(list, kDown);
@@ -304,7 +315,7 @@ TEST_F(ListerTest, CursorHiddenWhileRunningAndShownAfter) {
   regs.CH = 0x00;
   regs.CL = 0x0D;
   console::VideoService(regs);
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
 
   RunWith(list, kDown + kPgDn);
 
@@ -315,7 +326,7 @@ TEST_F(ListerTest, CursorHiddenWhileRunningAndShownAfter) {
 }
 
 TEST_F(ListerTest, DrawLeavesBarsAndSideColumnsAlone) {
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   // Marks in window columns 1, 2, Breite - 1 and Breite of every line, after Init drew them.
   const int columns[] = {kBox.x1, kBox.x1 + 1, kBox.x2 - 1, kBox.x2};
   for (int y = kBox.y1; y <= kBox.y2; ++y) {
@@ -354,7 +365,7 @@ TEST_P(ListerBoxTest, DegenerateBoxIsSafe) {
   FillPattern();
   console::TextAttr = kBefore;
   const console::Page before = console::CurrentPage();
-  auto list = std::make_unique<TestList>(std::vector<String>(3), stack.get(), r);
+  auto list = std::make_unique<TestList>(std::vector<String>(3), stack_.get(), r);
   RunWith(*list, kPgDn + kDown + kDown + kUp + kPgUp + kPgDn);
   if (c.accepted) {
     const console::Page shown = console::CurrentPage();
@@ -398,11 +409,223 @@ class Scribbler : public TestList {
 };
 
 TEST_F(ListerTest, RedrawsAfterEveryKeyIncludingTheEndingOne) {
-  Scribbler list(Names(40), stack.get());
+  Scribbler list(Names(40), stack_.get());
   RunWith(list, kUp + kUp);  // keys that change nothing
   EXPECT_TRUE(list.scribbled);
   EXPECT_TRUE(list.redrawn_every_time);
   EXPECT_TRUE(ShowsBox(console::CurrentPage(), list.entries, 0, 1));
+}
+
+// --- the mouse ----------------------------------------------------------------------------
+
+const std::string kEnter = testsupport::Plain(console::key::kEnter);
+
+console::MouseEvent WheelDown(int x, int y) {
+  return Mouse(MouseAction::kWheelDown, x, y);
+}
+console::MouseEvent WheelUp(int x, int y) {
+  return Mouse(MouseAction::kWheelUp, x, y);
+}
+console::MouseEvent Press(int x, int y, std::int64_t ms = 0) {
+  return Mouse(MouseAction::kLeftPress, x, y, ms);
+}
+console::MouseEvent Release(int x, int y, std::int64_t ms = 0) {
+  return Mouse(MouseAction::kLeftRelease, x, y, ms);
+}
+
+// The box 20..50 x 5..20: bars in columns 20 and 50, blank margins in 21 and 49, the text area
+// 22..48; line i is row 4 + i. A cell 256 columns to the right of one in the box must not wrap
+// onto it.
+struct MouseCase {
+  const char* name;
+  int entries;
+  std::vector<Arrival> input;  // an Escape follows
+  int top, cursor;
+  Byte last;  // Last_Char: Escape, unless the input ended the list earlier
+};
+
+const MouseCase kMouseCases[] = {
+    // wheel
+    {"WheelDownInTheTextArea", 40, {WheelDown(30, 10)}, 0, 2, 27},
+    {"WheelDownOnTheLeftBar", 40, {WheelDown(20, 5)}, 0, 2, 27},
+    {"WheelDownOnTheRightBarsLastRow", 40, {WheelDown(50, 20)}, 0, 2, 27},
+    {"WheelDownBesideTheLeftBar", 40, {WheelDown(21, 12)}, 0, 2, 27},
+    {"WheelUpInTheBox", 40, {kDown, kDown, WheelUp(30, 10)}, 0, 2, 27},
+    {"WheelStepsOnePerEvent",
+     40,
+     {WheelDown(30, 10), WheelDown(30, 10), WheelDown(30, 10)},
+     0,
+     4,
+     27},
+    {"WheelDownOnTheBottomLineScrolls", 40, {Times(kDown, 15), WheelDown(30, 10)}, 1, 16, 27},
+    {"WheelUpOnTheTopLineScrolls",
+     40,
+     {Times(kDown, 16), Times(kUp, 15), WheelUp(30, 10)},
+     0,
+     1,
+     27},
+    {"WheelDownOnTheLastEntryStays", 10, {Times(kDown, 9), WheelDown(30, 10)}, 0, 10, 27},
+    {"WheelLeftOfTheBox", 40, {WheelDown(19, 10)}, 0, 1, 27},
+    {"WheelRightOfTheBox", 40, {WheelDown(51, 10)}, 0, 1, 27},
+    {"WheelAboveTheBox", 40, {WheelDown(30, 4)}, 0, 1, 27},
+    {"WheelBelowTheBox", 40, {WheelDown(30, 21)}, 0, 1, 27},
+    {"WheelUpBelowTheBox", 40, {kDown, WheelUp(30, 21)}, 0, 2, 27},
+    {"WheelOnTheInstructions", 40, {WheelDown(10, 2)}, 0, 1, 27},
+    {"WheelBeyondThePage", 40, {WheelDown(30 + 256, 10)}, 0, 1, 27},
+    // clicks
+    {"ClickOnLine3", 40, {Click{25, 7}}, 0, 3, 27},
+    {"ClickOnTheFirstTextColumn", 40, {Click{22, 12}}, 0, 8, 27},
+    {"ClickOnTheLastTextColumn", 40, {Click{48, 12}}, 0, 8, 27},
+    {"ClickOnTheLastLine", 40, {Click{30, 20}}, 0, 16, 27},
+    {"ClickKeepsTop", 40, {kPgDn, Click{25, 6}}, 16, 2, 27},
+    {"ClickOnTheLeftBar", 40, {Click{20, 7}}, 0, 1, 27},
+    {"ClickBesideTheLeftBar", 40, {Click{21, 7}}, 0, 1, 27},
+    {"ClickBesideTheRightBar", 40, {Click{49, 7}}, 0, 1, 27},
+    {"ClickOnTheRightBar", 40, {Click{50, 7}}, 0, 1, 27},
+    {"ClickLeftOfTheBox", 40, {Click{19, 7}}, 0, 1, 27},
+    {"ClickRightOfTheBox", 40, {Click{51, 7}}, 0, 1, 27},
+    {"ClickAboveTheBox", 40, {Click{30, 4}}, 0, 1, 27},
+    {"ClickBelowTheBox", 40, {Click{30, 21}}, 0, 1, 27},
+    {"ClickOnTheInstructions", 40, {Click{10, 2}}, 0, 1, 27},
+    {"ClickBeyondThePage", 40, {Click{25 + 256, 7}}, 0, 1, 27},
+    {"ClickOnALineWithoutAName", 3, {Click{25, 8}}, 0, 1, 27},
+    {"ClickOnTheLastNameOfAShortList", 3, {Click{25, 7}}, 0, 3, 27},
+    {"RightClickOnAName",
+     40,
+     {Mouse(MouseAction::kRightPress, 25, 7), Mouse(MouseAction::kRightRelease, 25, 7)},
+     0,
+     1,
+     27},
+    {"MiddleClickOnAName",
+     40,
+     {Mouse(MouseAction::kMiddlePress, 25, 7), Mouse(MouseAction::kMiddleRelease, 25, 7)},
+     0,
+     1,
+     27},
+    {"PressAndReleaseOnTwoLines", 40, {Press(25, 7), Release(25, 8)}, 0, 1, 27},
+    {"ReleasedOnTheBarOfTheSameRow", 40, {Press(25, 7), Release(20, 7)}, 0, 1, 27},
+    {"PressedOnTheBarReleasedOnAName", 40, {Press(20, 7), Release(25, 7)}, 0, 1, 27},
+    {"ReleaseWithoutPress", 40, {Release(25, 7)}, 0, 1, 27},
+    {"PressWithoutRelease", 40, {Press(25, 7)}, 0, 1, 27},
+    {"KeyBetweenPressAndRelease", 40, {Press(25, 7), kDown, Release(25, 7)}, 0, 2, 27},
+    {"WheelOutsideBetweenPressAndRelease",
+     40,
+     {Press(25, 7), WheelUp(60, 10), Release(25, 7)},
+     0,
+     1,
+     27},
+    {"RightPressBetweenPressAndRelease",
+     40,
+     {Press(25, 7), Mouse(MouseAction::kRightPress, 25, 7), Release(25, 7)},
+     0,
+     1,
+     27},
+    // double clicks: the time from the first click's release to the second's
+    {"DoubleClickIn399ms", 40, {Click{25, 7, 1000}, Click{25, 7, 1399}}, 0, 3, 13},
+    {"DoubleClickIn400ms", 40, {Click{25, 7, 1000}, Click{25, 7, 1400}}, 0, 3, 13},
+    {"SecondClickAfter401msIsASingleClick", 40, {Click{25, 7, 1000}, Click{25, 7, 1401}}, 0, 3, 27},
+    {"SecondClickHeldTooLong",
+     40,
+     {Click{25, 7, 0}, Press(25, 7, 100), Release(25, 7, 401)},
+     0,
+     3,
+     27},
+    {"DoubleClickAnywhereOnTheLine", 40, {Click{22, 7, 0}, Click{48, 7, 100}}, 0, 3, 13},
+    {"DoubleClickAfterPaging", 40, {kPgDn, Click{25, 6, 0}, Click{25, 6, 50}}, 16, 2, 13},
+    {"ClicksOnTwoLines", 40, {Click{25, 7, 0}, Click{25, 8, 100}}, 0, 4, 27},
+    {"KeyBetweenTwoClicks", 40, {Click{25, 7, 0}, kUp, Click{25, 7, 100}}, 0, 3, 27},
+    {"WheelOutsideBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, WheelDown(60, 10), Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"RightClickBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, Mouse(MouseAction::kRightPress, 25, 7, 20),
+      Mouse(MouseAction::kRightRelease, 25, 7, 30), Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"ClickOnTheBarBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, Click{20, 7, 50}, Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"DoubleClickOnTheBar", 40, {Click{20, 7, 0}, Click{20, 7, 100}}, 0, 1, 27},
+    {"DoubleClickBelowTheNames", 3, {Click{25, 10, 0}, Click{25, 10, 100}}, 0, 1, 27},
+    // clicks and keys in the order they came
+    {"ClickThenEnter", 40, {Click{25, 9}, kEnter}, 0, 5, 13},
+    {"ClickThenDown", 40, {Click{25, 9}, kDown}, 0, 6, 27},
+    {"DownClickEnter", 40, {kDown, Click{25, 10}, kEnter}, 0, 6, 13},
+    {"ClickDownEnter", 40, {Click{25, 10}, kDown, kEnter}, 0, 7, 13},
+    // no entries
+    {"EmptyListClickOnLine1", 0, {Click{25, 5}}, 0, 1, 27},
+    {"EmptyListDoubleClickOnLine1", 0, {Click{25, 5, 0}, Click{25, 5, 10}}, 0, 1, 27},
+    {"EmptyListWheel", 0, {WheelDown(30, 10), WheelUp(30, 10)}, 0, 1, 27},
+    {"EmptyListWheelAfterPgDn", 0, {kPgDn, WheelDown(30, 10), WheelUp(30, 10)}, 0, 0, 27},
+};
+
+class ListerMouseTest : public ListerTest, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(ListerMouseTest, MovesShowsOrEnds) {
+  const MouseCase& c = GetParam();
+  TestList list(Names(c.entries), stack_.get());
+  std::vector<Arrival> input = c.input;
+  input.emplace_back(kEsc);
+  testsupport::Queue(input);
+  list.Run();
+  EXPECT_EQ(list.GetKey(), c.last);
+  EXPECT_EQ(list.Top, c.top);
+  EXPECT_EQ(list.Cursor, c.cursor);
+  EXPECT_TRUE(ShowsBox(console::CurrentPage(), list.entries, c.top, c.cursor));
+  EXPECT_FALSE(console::MouseWaiting());
+  if (c.last != console::key::kEscape) {
+    // Ended before the Escape, which is left for whoever reads next.
+    ASSERT_TRUE(console::KeysWaiting());
+    EXPECT_EQ(console::ReadKey(), console::key::kEscape);
+  }
+  EXPECT_FALSE(console::KeysWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, ListerMouseTest, testing::ValuesIn(kMouseCases), CaseName());
+
+TEST_F(ListerTest, MouseWantedWhileRunningOnly) {
+  TestList list(Names(40), stack_.get());
+  EXPECT_FALSE(console::MouseWanted());
+  RunWith(list, kDown + kPgDn);
+  EXPECT_TRUE(list.asked);
+  EXPECT_FALSE(list.saw_mouse_unwanted);
+  EXPECT_FALSE(console::MouseWanted());
+  EXPECT_FALSE(console::CurrentPage().mouse);
+  // Whoever wanted the mouse before the list still wants it after.
+  console::WantMouse(true);
+  RunWith(list, kUp);
+  EXPECT_TRUE(console::MouseWanted());
+}
+
+TEST_F(ListerTest, ThePageShownWhileWaitingFollowsEveryMouseEvent) {
+  auto log = std::make_shared<testsupport::ScriptedDisplay::Log>();
+  console::Start(std::make_unique<testsupport::ScriptedDisplay>(
+      std::vector<console::Input>{
+          testsupport::AsInput({Click{25, 7}}), testsupport::AsInput({WheelDown(30, 10)}),
+          testsupport::AsInput({WheelDown(70, 10)}), testsupport::AsInput({kEsc})},
+      log));
+  screen::Start();
+  TestList list(Names(40), stack_.get());
+  list.Run();
+  EXPECT_EQ(list.GetKey(), console::key::kEscape);
+  // Before the click, after it, after the wheel and after the wheel outside the box.
+  const int cursors[] = {1, 3, 4, 4};
+  ASSERT_EQ(log->waited_on.size(), std::size(cursors));
+  for (std::size_t i = 0; i < std::size(cursors); ++i) {
+    SCOPED_TRACE(testing::Message() << "wait " << i);
+    EXPECT_TRUE(ShowsBox(log->waited_on[i], list.entries, 0, cursors[i]));
+    EXPECT_TRUE(log->waited_on[i].mouse);
+  }
+  EXPECT_FALSE(console::CurrentPage().mouse);
+  console::StartHeadless();
 }
 
 }  // namespace
