@@ -304,6 +304,11 @@ void InstructionsPerKey() {
                " at 1000 entries (real program: keys, list, presenter)",
            whole, std::nullopt, std::nullopt, "<= 100,000", whole <= 100000});
   }
+  // Up on the first line: the key is read and decoded, the list sees nothing to do, and the
+  // presenter finds nothing changed.
+  const double nothing = (ProgramInstructions(kUp, 200).whole - start.whole) / 200;
+  Print({"instructions per key that changes nothing (Up on the first line, real program)", nothing,
+         std::nullopt, std::nullopt, "<= 4,000", nothing <= 4000});
 }
 
 }  // namespace
