@@ -122,8 +122,11 @@ void Keys() {
       row.target = "< ncurses";
       row.met = t.ours < t.ncurses;
       if (kind == "highlight move") {
-        row.target += ", <= 1.1 x bound";
-        row.met = *row.met && t.ours <= 1.1 * t.bound;
+        row.target = "<= 0.72 x ncurses, <= 1.1 x bound";
+        row.met = t.ours <= 0.72 * t.ncurses && t.ours <= 1.1 * t.bound;
+      } else if (kind == "page change") {
+        row.target = "<= 0.85 x ncurses";
+        row.met = t.ours <= 0.85 * t.ncurses;
       }
     }
     Print(row);
