@@ -136,8 +136,10 @@ class Terminal final : public console::Display {
       // The notice replaced the picture: the page comes back whole.
       presenter_.Invalidate();
     }
-    if (!frame_.empty() && !Write(frame_)) HungUp();
+    // Before the write: a signal that ends the program during it or right after must leave the
+    // cursor where this frame puts it, not where an older one did.
     UpdateEmergencyRestore();
+    if (!frame_.empty() && !Write(frame_)) HungUp();
   }
 
   Input ReadInput() override {
