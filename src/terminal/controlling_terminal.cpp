@@ -107,8 +107,10 @@ class Terminal final : public console::Display {
     frame_.clear();
     picture_.Present(page, frame_);
     if (frame_.empty()) return;
-    if (!Write(frame_)) HungUp();
+    // Before the write: a signal that ends the program during it or right after must leave the
+    // cursor where this frame puts it, not where an older one did.
     UpdateEmergencyRestore();
+    if (!Write(frame_)) HungUp();
   }
 
   Input ReadInput() override {
