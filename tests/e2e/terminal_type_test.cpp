@@ -44,12 +44,9 @@ std::vector<std::string> WithTerm(const char* term) {
 }
 
 TEST(Checker, SplitsOutputIntoControlFunctions) {
-  EXPECT_EQ(ControlFunctions("ab\x1b[1;2Hc\r\n\x1b(B\x1b[m\x1b]0;t\a\x1b"
-                             "7x\x0f"),
+  EXPECT_EQ(ControlFunctions("ab\x1b[1;2Hc\r\n\x1b(B\x1b[m\x1b]0;t\a\x1b=x\x0f"),
             (std::vector<std::string>{"\x1b[1;2H", "\r", "\n", "\x1b(B", "\x1b[m", "\x1b]0;t\a",
-                                      "\x1b"
-                                      "7",
-                                      "\x0f"}));
+                                      "\x1b=", "\x0f"}));
   // In an 8-bit character set 0x80-0x9F are C1 controls; in UTF-8 they are parts of text.
   EXPECT_EQ(ControlFunctions("\xc3\x9b", true), std::vector<std::string>{});
   EXPECT_EQ(ControlFunctions("\xc3\x9b", false), std::vector<std::string>{"\x9b"});

@@ -2,8 +2,7 @@
 // ISO-8859-1 character map.
 #include "support/latin1_locale.h"
 
-#include <locale.h>
-
+#include <clocale>
 #include <cstdlib>
 #include <stdexcept>
 

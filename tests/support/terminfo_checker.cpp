@@ -122,7 +122,8 @@ std::vector<std::string> Expansions(const std::string& cap) {
     // sgr and its kind: each parameter off or on.
     for (unsigned bits = 0; bits < (1u << n); ++bits) {
       std::array<int, 9> p{};
-      for (int k = 0; k < n; ++k) p[static_cast<std::size_t>(k)] = (bits >> k) & 1;
+      for (int k = 0; k < n; ++k)
+        p[static_cast<std::size_t>(k)] = static_cast<int>((bits >> k) & 1u);
       add(tiparm(s, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]));
     }
   }
@@ -288,11 +289,11 @@ bool TerminfoChecker::Allows(const std::string& function) const {
 }
 
 std::vector<std::string> TerminfoChecker::Foreign(std::string_view output, bool utf8) const {
-  static const std::set<std::string> kAlways = {"\b", "\r", "\n", "\x1b[c", "\x1b[?2026$p"};
+  static const std::set<std::string> always = {"\b", "\r", "\n", "\x1b[c", "\x1b[?2026$p"};
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
   for (const std::string& f : ControlFunctions(output, utf8)) {
-    if (Allows(f) || kAlways.contains(f) || !seen.insert(f).second) continue;
+    if (Allows(f) || always.contains(f) || !seen.insert(f).second) continue;
     out.push_back(Readable(f));
   }
   return out;
