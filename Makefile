@@ -1,66 +1,95 @@
-# The one entry point: make, make test, make run, make bench, make fuzz, make install.
+# The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
+# make bench, make fuzz, make check-memory, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD  ?= build-deb
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS = -DDAT2TDT_WERROR=ON
+# The sanitizer build takes Clang where it is installed (scripts/install-deps dev), so that both
+# compilers see every file with warnings as errors; GCC's sanitizers otherwise.
+ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
-.PHONY: all deps build test test-normal test-asan run screenshot install bench fuzz check-memory format clean
+.PHONY: all deps-build deps-test deps-dev build test test-normal test-asan run screenshot \
+        install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
 
 all: build
 
-deps:
-	@scripts/install-deps
+deps-build:
+	@scripts/install-deps build
+deps-test:
+	@scripts/install-deps test
+deps-dev:
+	@scripts/install-deps dev
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt
+	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt docs
 
-test: deps test-normal test-asan
+test: deps-test test-normal test-asan
 
 test-normal:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DDAT2TDT_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The sanitizer build uses clang, so both compilers see every file with warnings as errors.
 test-asan:
-	CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDAT2TDT_TESTS=ON \
+	CXX=$(ASAN_CXX) cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDAT2TDT_TESTS=ON \
 	  -DDAT2TDT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Runs the program on the sample collection in a scratch directory: build/run/drucker.tdt.
-run: deps build
+run: deps-build build
 	mkdir -p $(BUILD)/run
 	cp examples/drucker.dat $(BUILD)/run/drucker.dat
 	cd $(BUILD)/run && ../dat2tdt
 
+# The stripped program, man page, completion, examples and docs under PREFIX (and DESTDIR);
+# make uninstall removes exactly that again.
+install: deps-build build
+	scripts/install-tree install $(BUILD) $(PREFIX)
+
+uninstall:
+	scripts/install-tree uninstall $(BUILD) $(PREFIX)
+
+# dat2tdt_<version>_<arch>.deb in build-deb, from a Release build with Debian's hardening
+# flags, checked by lintian and by running it from a scratch root.
+deb: deps-dev
+	scripts/package $(DEB_BUILD)
+
+# clang-tidy on every source (.clang-tidy says which checks and why), clang-format's verdict.
+lint: deps-dev
+	scripts/lint $(BUILD)
+
 # Benchmarks against ncurses and the lower bound: one table, figures in bench/RESULTS.md.
-bench: deps
+bench: deps-dev
 	scripts/bench
 
 # Each fuzz target for FUZZ_SECONDS (libFuzzer, ASan + UBSan), from the committed corpora.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: deps-dev
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
+# The same for a few seconds each: what CI runs.
+fuzz-smoke: deps-dev
+	FUZZ_SECONDS=5 scripts/fuzz
+
 # A whole run of the real program in a pseudo-terminal under valgrind memcheck.
-check-memory: deps
+check-memory: deps-dev
 	scripts/check-memory
 
 # docs/screenshot.png: the list of examples/drucker.dat from a real run in a pseudo-terminal.
-screenshot: deps
+screenshot: deps-dev
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DDAT2TDT_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt screenshot
 	$(BUILD)/tests/screenshot $(BUILD)/dat2tdt examples/drucker.dat docs/screenshot.png
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
-
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every build and package artefact: the build trees and the fuzzers' working corpora.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
+	rm -rf build build-* fuzz/corpus-run

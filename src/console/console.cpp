@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "console/keyboard.h"
 #include "console/lifetime.h"
 #include "console/write_all.h"
 
@@ -191,6 +192,7 @@ Page CurrentPage() {
   page.cursor_x = cursor_x;
   page.cursor_y = cursor_y;
   page.cursor_visible = (cursor_start & 0x20) == 0;
+  page.mouse = MouseWanted();
   return page;
 }
 

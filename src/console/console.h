@@ -66,7 +66,8 @@ struct Registers {
 // in AL, the column count in AH and the page in BH. Other services do nothing.
 void VideoService(Registers& regs);
 
-// The visible page with the cursor: what a display is given to show.
+// The visible page with the cursor, and whether the mouse is wanted: what a display is given
+// to show.
 Page CurrentPage();
 // The cursor shape set through the video service.
 Byte CursorStart();

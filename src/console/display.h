@@ -1,19 +1,32 @@
 // What the console is shown on: handed the page to show, it hands back the input that came.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "console/mouse.h"
 #include "console/page.h"
 #include "console/types.h"
 
 namespace console {
 
-// Input that arrived: PC key codes in order (an extended key as 0 and its scan code), and
-// whether Ctrl-Break was asked for.
+// A mouse event and its place among the keys that came with it: it arrived after the first
+// `after` codes of Input::keys (0: before them all, keys.size(): after them all).
+struct PlacedMouseEvent {
+  std::size_t after = 0;
+  MouseEvent event;
+  friend bool operator==(const PlacedMouseEvent&, const PlacedMouseEvent&) = default;
+};
+
+// Input that arrived: PC key codes in order (an extended key as 0 and its scan code), whether
+// Ctrl-Break was asked for, and the mouse events in the order they came, each placed among the
+// keys (`after` never decreasing).
 struct Input {
   std::string keys;
   bool ctrl_break = false;
-  bool empty() const { return keys.empty() && !ctrl_break; }
+  std::vector<PlacedMouseEvent> mouse;
+  bool empty() const { return keys.empty() && !ctrl_break && mouse.empty(); }
 };
 
 // The console owns the picture and the keyboard queue; a display only shows pages it is given

@@ -1,7 +1,11 @@
 // The keyboard queue: keys wait here until ReadKey takes them; when none is waiting, the
-// display is handed the page and waits for input.
+// display is handed the page and waits for input. Mouse events wait in a queue of their own,
+// each marked with the number of keys queued before it, so the keys' queue stays as it always
+// was and the order of arrival is still known.
 #include "console/keyboard.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -13,51 +17,107 @@ namespace console {
 
 namespace {
 
-std::deque<Byte> keys;
+struct QueuedMouse {
+  std::uint64_t after;  // keys queued before it, counted since start-up
+  MouseEvent event;
+};
+
+// Made on first use, not before main: a deque allocates as it is made, and memory that runs
+// out before main cannot be reported.
+std::deque<Byte>& Keys() {
+  static std::deque<Byte> keys;
+  return keys;
+}
+std::deque<QueuedMouse>& Mouse() {
+  static std::deque<QueuedMouse> mouse;
+  return mouse;
+}
+std::uint64_t keys_queued = 0;
 bool break_pending = false;
+bool mouse_wanted = false;
+
+std::uint64_t KeysTaken() {
+  return keys_queued - Keys().size();
+}
+
+// True when the next thing that came is a mouse event: every key before it has been taken.
+bool MouseIsNext() {
+  return !Mouse().empty() && Mouse().front().after <= KeysTaken();
+}
 
 [[noreturn]] void HandleBreak() {
-  keys.clear();
+  Keys().clear();
+  Mouse().clear();
   break_pending = false;
   WriteConsole("^C\n");
   Halt(255);
 }
 
-}  // namespace
-
-Byte ReadKey() {
+// Handles Ctrl-Break, then takes input from the display until `ready` holds.
+template <class Ready>
+void WaitUntil(Ready ready, const char* reader) {
   for (;;) {
     if (break_pending) HandleBreak();
-    if (!keys.empty()) break;
+    if (ready()) return;
     Display* display = ShownOn();
     if (display == nullptr) {
-      // A headless test that asked for more keys than it queued: nothing could ever come.
-      std::fputs("console: ReadKey on an empty keyboard queue\n", stderr);
+      // A headless test that asked for more than it queued: nothing could ever come.
+      std::fprintf(stderr, "console: %s on an empty keyboard queue\n", reader);
       std::abort();
     }
-    // A wake-up without a key (a signal, say) just means waiting again.
+    // A wake-up without input (a signal, say) just means waiting again.
     Take(display->WaitForInput(CurrentPage()));
   }
-  const Byte key = keys.front();
-  keys.pop_front();
+}
+
+Byte TakeKey() {
+  const Byte key = Keys().front();
+  Keys().pop_front();
   return key;
 }
 
+}  // namespace
+
+Byte ReadKey() {
+  WaitUntil([] { return !Keys().empty(); }, "ReadKey");
+  while (MouseIsNext()) Mouse().pop_front();
+  return TakeKey();
+}
+
+Event ReadEvent() {
+  WaitUntil([] { return !Keys().empty() || !Mouse().empty(); }, "ReadEvent");
+  if (MouseIsNext()) {
+    const MouseEvent event = Mouse().front().event;
+    Mouse().pop_front();
+    return event;
+  }
+  return TakeKey();
+}
+
 bool KeyPressed() {
-  if (Display* display = ShownOn(); keys.empty() && display != nullptr) {
+  if (Display* display = ShownOn(); Keys().empty() && display != nullptr) {
     Take(display->ReadInput());
   }
-  return !keys.empty() || break_pending;
+  return !Keys().empty() || break_pending;
 }
 
 void PushKey(Byte code) {
-  keys.push_back(code);
+  Keys().push_back(code);
+  ++keys_queued;
 }
 void PushKeys(std::string_view codes) {
-  for (const char c : codes) keys.push_back(static_cast<Byte>(c));
+  std::deque<Byte>& queue = Keys();
+  for (const char c : codes) queue.push_back(static_cast<Byte>(c));
+  keys_queued += codes.size();
+}
+void PushMouse(const MouseEvent& event) {
+  Mouse().push_back({keys_queued, event});
 }
 bool KeysWaiting() {
-  return !keys.empty();
+  return !Keys().empty();
+}
+bool MouseWaiting() {
+  return !Mouse().empty();
 }
 void RequestBreak() {
   break_pending = true;
@@ -67,13 +127,32 @@ bool BreakPending() {
 }
 
 void Take(const Input& input) {
-  PushKeys(input.keys);
+  const std::string_view codes = input.keys;
+  std::size_t queued = 0;
+  for (const PlacedMouseEvent& placed : input.mouse) {
+    // A place past the keys is at their end; one before keys already queued is right after
+    // them, so the mouse events keep their own order whatever the display reported.
+    const std::size_t upto = std::clamp(placed.after, queued, codes.size());
+    PushKeys(codes.substr(queued, upto - queued));
+    queued = upto;
+    PushMouse(placed.event);
+  }
+  PushKeys(codes.substr(queued));
   if (input.ctrl_break) RequestBreak();
 }
 
 void ClearKeys() {
-  keys.clear();
+  Keys().clear();
+  Mouse().clear();
   break_pending = false;
+  mouse_wanted = false;
+}
+
+void WantMouse(bool on) {
+  mouse_wanted = on;
+}
+bool MouseWanted() {
+  return mouse_wanted;
 }
 
 }  // namespace console

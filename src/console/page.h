@@ -20,6 +20,9 @@ struct Page {
   Byte cursor_x = 0;  // 0-based absolute column
   Byte cursor_y = 0;  // 0-based absolute row
   bool cursor_visible = true;
+  // The program reads the mouse now: a display that can report mouse events should do so
+  // while this is set, and only then.
+  bool mouse = false;
   friend bool operator==(const Page&, const Page&) = default;
 
   Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y * kColumns + x)]; }

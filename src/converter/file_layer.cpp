@@ -272,10 +272,7 @@ int PcErrorNumber(int err, IoKind kind) {
 }
 
 void IoStop(int pc_number, std::string_view operation, std::string_view name) {
-  std::string location(operation);
-  location += ' ';
-  location += name;
-  console::RunError(pc_number, location);
+  console::IoFailureStop(pc_number, operation, name);
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {

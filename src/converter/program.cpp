@@ -24,9 +24,9 @@ constexpr const char* kZeile3 = "die Drucker.TDT schreiben und mit anderen Taste
 
 }  // namespace
 
-int Programm() {
+int Programm(const std::string& dat_name, Named named) {
   console::ClrScr();
-  einlesen();
+  einlesen(dat_name, named);
 
   auto Window = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
   screen::writexy(1, 1, kZeile1);

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <functional>
+#include <limits>
 
 #include "converter/file_layer.h"
 
@@ -14,30 +15,49 @@ Word Anzahl = 0;
 
 namespace {
 
-constexpr const char* kDatName = "drucker.dat";
 // Records per read: the whole table takes at most 16 reads.
 constexpr std::size_t kChunkRecords = 64;
 
-}  // namespace
-
-void einlesen() {
-  for (auto& entry : Coll) entry.reset();
-  Anzahl = 0;
-  InputFile f(kDatName);
+// Hands the first `limit` records of `dat_name` to `take` in file order, then closes the
+// file. A file that ends inside a record stops with 100 once its whole records were taken.
+void ReadRecords(const std::string& dat_name, Named named, std::size_t limit,
+                 const std::function<void(const Byte* record)>& take) {
+  InputFile f(dat_name, named);
   std::vector<Byte> chunk(kChunkRecords * kRecordSize);
-  while (Anzahl < kMaxEntries) {
-    const std::size_t wanted = std::min<std::size_t>(kChunkRecords, kMaxEntries - Anzahl);
+  std::size_t count = 0;
+  while (count < limit) {
+    const std::size_t wanted = std::min(kChunkRecords, limit - count);
     const std::size_t got = f.Read(std::span(chunk.data(), wanted * kRecordSize));
     for (std::size_t at = 0; at + kRecordSize <= got; at += kRecordSize) {
-      ++Anzahl;
-      Coll[Anzahl] = std::make_unique<Druckerdef>();
-      std::memcpy(Coll[Anzahl].get(), chunk.data() + at, kRecordSize);
+      take(chunk.data() + at);
+      ++count;
     }
     // The file ended inside a record: its whole records are in, the remainder is a short read.
     if (got % kRecordSize != 0) IoStop(100, "read", f.Name());
     if (got < wanted * kRecordSize) break;
   }
   f.Close();
+}
+
+}  // namespace
+
+void einlesen(const std::string& dat_name, Named named) {
+  for (auto& entry : Coll) entry.reset();
+  Anzahl = 0;
+  ReadRecords(dat_name, named, kMaxEntries, [](const Byte* record) {
+    ++Anzahl;
+    Coll[Anzahl] = std::make_unique<Druckerdef>();
+    std::memcpy(Coll[Anzahl].get(), record, kRecordSize);
+  });
+}
+
+std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named) {
+  std::vector<Druckerdef> records;
+  ReadRecords(dat_name, named, std::numeric_limits<std::size_t>::max(),
+              [&records](const Byte* record) {
+                std::memcpy(&records.emplace_back(), record, kRecordSize);
+              });
+  return records;
 }
 
 }  // namespace converter

@@ -1,6 +1,7 @@
-// The terminal display: poll on the keys and the wake pipe, recorded signals acted on between
-// frames, the start-up question's answers taken from the input, and the picture (the page, or
-// the notice while it does not fit) sent as one write per frame.
+// The terminal display: poll on the keys and the wake pipe, recorded signals and the typed
+// suspend character acted on between frames, the start-up question's answers taken from the
+// input, and the picture (the page, or the notice while it does not fit) sent as one write per
+// frame.
 #include "terminal/controlling_terminal.h"
 
 #include <fcntl.h>
@@ -15,7 +16,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/keys.h"
@@ -37,6 +40,11 @@ using console::Page;
 
 constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
 constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
+constexpr const char* kNoDescriptor =
+    "keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)";
+constexpr int kNoTerminalStatus = 1;
+// The number of the I/O stop for too many open files.
+constexpr int kNoDescriptorStatus = 4;
 
 // The most input taken in one go; the rest waits for the next poll, so a flood cannot starve
 // the screen.
@@ -74,7 +82,8 @@ class Terminal final : public console::Display {
         picture_(caps_, monochrome, charset_),
         decoder_(charset_.Utf8()),
         monochrome_(monochrome),
-        stdout_is_console_(stdout_is_console) {
+        stdout_is_console_(stdout_is_console),
+        suspend_character_(mode_->SuspendCharacter()) {
     events_.reserve(256);
     ReadSize();
     UpdateEmergencyRestore();
@@ -99,11 +108,10 @@ class Terminal final : public console::Display {
 
   Input ReadInput() override {
     if (restored_) return {};
-    const std::int64_t now = NowMs();
+    std::int64_t now = 0;
     if (!ReadAvailable(now)) HungUp();
-    events_.clear();
     decoder_.Drain(now, events_);
-    Input input = Take(events_);
+    Input input = Take();
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
     return input;
@@ -111,17 +119,17 @@ class Terminal final : public console::Display {
 
   Input WaitForInput(const Page& page) override {
     while (!restored_) {
-      Act(mode_->TakeSignals(), page);
+      Act(TakeSignals(), page);
       Input input = ReadInput();
       if (!input.empty()) return input;
+      if (suspend_typed_) continue;  // stopped at the top of the loop, as for SIGTSTP
       Present(page);
       int timeout = -1;
       if (const auto deadline = decoder_.Deadline()) {
         timeout = static_cast<int>(std::max<std::int64_t>(0, *deadline - NowMs()));
       }
-      // A signal after TakeSignals has written to the wake pipe, so this returns at once.
       pollfd fds[2] = {{input_, POLLIN, 0}, {mode_->WakeFd(), POLLIN, 0}};
-      if (::poll(fds, 2, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if (Poll(fds, 2, timeout) > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         HungUp();
       }
     }
@@ -132,12 +140,12 @@ class Terminal final : public console::Display {
     Present(page);
     const std::int64_t deadline = NowMs() + ms;
     for (;;) {
-      Act(mode_->TakeSignals(), page);
+      Act(TakeSignals(), page);
       Present(page);  // repaints after a resize or a continue; nothing otherwise
       const std::int64_t left = deadline - NowMs();
       if (left <= 0) return;
       pollfd wake{mode_->WakeFd(), POLLIN, 0};
-      ::poll(&wake, 1, static_cast<int>(left));
+      Poll(&wake, 1, static_cast<int>(left));
     }
   }
 
@@ -148,27 +156,39 @@ class Terminal final : public console::Display {
     if (restored_) return;
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    if (!hung_up_) Write(picture_.PutBack());
+    const std::string bytes = picture_.PutBack();
+    // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
+    // and one that no longer reads must not keep the program from ending.
+    if (hung_up_) {
+      console::WriteWithoutWaiting(fd_, bytes);
+    } else {
+      Write(bytes);
+    }
     mode_->Leave();
-    // An end asked for while the program was busy (writing the file, say) is honoured now
-    // that the terminal is back, so the exit status tells the signal, not a normal end.
-    const unsigned late = mode_->TakeSignals();
-    if ((late & kSigHup) != 0) EndBySignal(SIGHUP);
-    if ((late & (kSigTerm | kSigQuit)) != 0)
-      EndBySignal((late & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
   }
 
  private:
+  // Blocks in poll; only meanwhile does an ending signal wait for the loop, which ends the
+  // program in order. A signal recorded just before it has written to the wake pipe, so poll
+  // returns at once.
+  int Poll(pollfd* fds, nfds_t count, int timeout_ms) {
+    mode_->SetWaiting(true);
+    const int ready = ::poll(fds, count, timeout_ms);
+    mode_->SetWaiting(false);
+    return ready;
+  }
+
+  // The recorded signals, and a suspend character typed.
+  unsigned TakeSignals() {
+    return mode_->TakeSignals() | (std::exchange(suspend_typed_, false) ? kSigTstp : 0u);
+  }
+
   // Acts on the signals the handlers recorded; `page` is what the console shows meanwhile.
   void Act(unsigned signals, const Page& page) {
     if (signals == 0 || restored_) return;
-    if ((signals & kSigHup) != 0) HungUp();
-    if ((signals & (kSigTerm | kSigQuit)) != 0) {
-      Present(page);
-      Restore();
-      EndBySignal((signals & kSigTerm) != 0 ? SIGTERM : SIGQUIT);
-    }
-    if ((signals & kSigTstp) != 0) {
+    if ((signals & kSigEnd) != 0) EndInOrder(mode_->EndingSignal(), page);
+    // Where the kernel would discard the stop, the request is ignored: nothing is put back.
+    if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
       if (!Write(picture_.PutBack())) HungUp();
       mode_->Suspend();
@@ -196,30 +216,37 @@ class Terminal final : public console::Display {
     picture_.Resize(known ? TermSize{ws.ws_row, ws.ws_col} : TermSize{0, 0});
   }
 
-  // Reads what has arrived into the decoder (at most kMaxInputPerPoll); false when the
-  // terminal is gone.
-  bool ReadAvailable(std::int64_t now) {
+  // Reads what is waiting (at most kMaxInputPerPoll) into the decoder, as of `now`: the moment
+  // nothing more was waiting, never before a read that a busy machine made slow, so that the
+  // Escape timeout runs from there. False when the terminal is gone.
+  bool ReadAvailable(std::int64_t& now) {
+    read_.clear();
+    bool gone = false;
     char buffer[4096];
-    std::size_t taken = 0;
-    while (taken < kMaxInputPerPoll) {
+    while (read_.size() < kMaxInputPerPoll) {
       const ssize_t n = ::read(input_, buffer, sizeof buffer);
       if (n > 0) {
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
-        taken += static_cast<std::size_t>(n);
+        read_.append(buffer, static_cast<std::size_t>(n));
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EIO) return false;
-      break;  // 0 or EAGAIN: nothing more has arrived
+      gone = n < 0 && errno == EIO;
+      break;  // 0 or EAGAIN: nothing more is waiting
     }
-    return true;
+    now = NowMs();
+    decoder_.Feed(read_, now);
+    return !gone;
   }
 
-  // The keys among `events`, Ctrl-C (byte 3: raw mode has no signal keys) as Ctrl-Break; the
-  // answers go to the start-up question.
-  Input Take(const std::vector<InputEvent>& events) {
+  // Takes the input from the front of events_. Ctrl-C arrives as byte 3 (raw mode has no
+  // signal keys) and is Ctrl-Break; the suspend character is no key either: taking stops behind
+  // it and suspend_typed_ is set, so that the keys typed after it come once the stop is over.
+  // The answers go to the start-up question.
+  Input Take() {
     Input input;
-    for (const InputEvent& event : events) {
+    std::size_t i = 0;
+    while (i < events_.size() && !suspend_typed_) {
+      const InputEvent& event = events_[i++];
       const auto* key = std::get_if<KeyPress>(&event);
       if (key == nullptr) {
         query_.Take(event);
@@ -229,10 +256,13 @@ class Terminal final : public console::Display {
         input.keys += static_cast<char>(key->scan);
       } else if (key->code == console::key::kCtrlC) {
         input.ctrl_break = true;
+      } else if (key->code == suspend_character_) {
+        suspend_typed_ = true;
       } else {
         input.keys += static_cast<char>(key->code);
       }
     }
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
     return input;
   }
 
@@ -244,10 +274,10 @@ class Terminal final : public console::Display {
       if (*deadline <= now) return;
       pollfd fd{input_, POLLIN, 0};
       if (::poll(&fd, 1, static_cast<int>(*deadline - now)) <= 0) return;
-      if (!ReadAvailable(NowMs())) return;
-      events_.clear();
-      decoder_.Drain(NowMs(), events_);
-      Take(events_);
+      std::int64_t read_at = 0;
+      if (!ReadAvailable(read_at)) return;
+      decoder_.Drain(read_at, events_);
+      Take();
     }
   }
 
@@ -259,7 +289,17 @@ class Terminal final : public console::Display {
     return false;
   }
 
-  // The terminal is gone: settings back as far as it still takes them, then end as SIGHUP does.
+  // Ends by `sig` with the last page shown and the terminal put back; after a hang-up without
+  // writing anything that could wait.
+  [[noreturn]] void EndInOrder(int sig, const Page& page) {
+    if (sig == SIGHUP) HungUp();
+    Present(page);
+    Restore();
+    EndBySignal(sig);
+  }
+
+  // The terminal is gone or hung up: the put-back tried once, the settings back as far as it
+  // still takes them, then the end as SIGHUP's.
   [[noreturn]] void HungUp() {
     hung_up_ = true;
     mode_->MarkHungUp();
@@ -290,25 +330,33 @@ class Terminal final : public console::Display {
   bool restored_ = false;
   bool hung_up_ = false;
   bool interrupted_ = false;  // SIGINT came: Ctrl-Break with the next input
-  std::string frame_;         // reused from frame to frame
-  std::vector<InputEvent> events_;
+  std::optional<unsigned char> suspend_character_;
+  bool suspend_typed_ = false;      // the suspend character came: a stop at the next wait
+  std::string frame_;               // reused from frame to frame
+  std::string read_;                // the bytes of one read
+  std::vector<InputEvent> events_;  // decoded, not yet handed out
   std::string emergency_;
 };
 
 }  // namespace
 
-std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = kNoTerminal;
+std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) {
+  // Too few descriptors is no lack of a terminal, and says so.
+  const auto refuse = [&](int err, const char* otherwise) {
+    const bool descriptors = err == EMFILE || err == ENFILE;
+    error = descriptors ? kNoDescriptor : otherwise;
+    status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
-  }
+  };
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(errno, kNoTerminal);
   // A terminal that cannot place the cursor cannot show a page: refused before anything is
   // written to it.
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
     error = std::string("das Terminal (TERM=") + term + ") kann den Cursor nicht setzen";
+    status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;
   }
@@ -317,10 +365,11 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error) {
   const int input = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   std::unique_ptr<TtyMode> mode = input >= 0 ? TtyMode::Enter(fd) : nullptr;
   if (!mode) {
-    error = ::isatty(fd) == 1 ? kNoRawMode : kNoTerminal;
+    const int err = errno;
+    const char* otherwise = ::isatty(fd) == 1 ? kNoRawMode : kNoTerminal;
     if (input >= 0) ::close(input);
     ::close(fd);
-    return nullptr;
+    return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
                                     LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),

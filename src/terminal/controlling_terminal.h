@@ -9,7 +9,8 @@
 namespace terminal {
 
 // Opens /dev/tty, enters raw mode and installs the signal handling. Without a controlling
-// terminal: null, with a message for the user in `error`.
-std::unique_ptr<console::Display> OpenTerminal(std::string& error);
+// terminal, or without the descriptors it needs: null, with a message for the user in `error`
+// and the exit status that goes with it in `status` (1 no terminal, 4 no free descriptors).
+std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status);
 
 }  // namespace terminal

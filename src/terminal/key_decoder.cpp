@@ -16,7 +16,6 @@ KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
-  ResolveExpired(now_ms);
   if (bytes.empty()) return;
   last_byte_ms_ = now_ms;
   for (const char c : bytes) {
@@ -43,7 +42,7 @@ void KeyDecoder::Drain(std::int64_t now_ms, std::vector<InputEvent>& out) {
 }
 
 std::optional<std::int64_t> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() && !skipping_) return std::nullopt;
   return last_byte_ms_ + kEscapeTimeoutMs;
 }
 

@@ -13,7 +13,8 @@
 
 namespace terminal {
 
-// How long a lone Escape waits for the rest of a sequence before it counts as the Escape key.
+// How long a lone Escape waits for the rest of a sequence before it counts as the Escape key,
+// counted from the moment nothing more was waiting to be read.
 inline constexpr std::int64_t kEscapeTimeoutMs = 50;
 
 class KeyDecoder {
@@ -21,13 +22,18 @@ class KeyDecoder {
   // utf8: input characters above 127 arrive as UTF-8 (else as single Latin-1 bytes).
   explicit KeyDecoder(bool utf8 = true);
 
-  // Appends bytes that arrived from the terminal at time now_ms (milliseconds, any epoch).
+  // Appends bytes read from the terminal; now_ms (milliseconds, any epoch) is the moment the
+  // reading found nothing more waiting, from which the Escape timeout of what stays pending
+  // runs. The bytes continue whatever is pending, however long ago it came: they were waiting
+  // to be read, so a slow read never splits a key.
   void Feed(std::string_view bytes, std::int64_t now_ms);
   // Decodes all that can be decoded at now_ms and appends what came to out, in the order it
   // came: keys, and answers to queries (which never count as keys). Bytes that may still begin
-  // a longer sequence stay pending until more arrive or the Escape timeout has passed.
+  // a longer sequence stay pending until more arrive or the Escape timeout has passed; so the
+  // caller drains only after it has looked for more input and found none.
   void Drain(std::int64_t now_ms, std::vector<InputEvent>& out);
-  // The time at which pending bytes will be resolved without further input, if any are pending.
+  // The time at which pending bytes will be resolved (or the tail of an over-long sequence
+  // stops being skipped) without further input, if anything waits for it.
   std::optional<std::int64_t> Deadline() const;
   // How many bytes wait for the rest of a sequence; never more than kMaxPendingBytes.
   std::size_t PendingBytes() const { return pending_.size(); }
@@ -45,7 +51,7 @@ class KeyDecoder {
   bool utf8_;
   std::string pending_;            // the start of a key whose end has not arrived yet
   std::vector<InputEvent> ready_;  // decoded, handed out by the next Drain
-  // When the last byte arrived: each byte of a sequence restarts the Escape timeout.
+  // When the last bytes had been read: each read of a sequence restarts the Escape timeout.
   std::int64_t last_byte_ms_ = 0;
   // Inside the tail of an over-long sequence, dropped until its final byte.
   bool skipping_ = false;

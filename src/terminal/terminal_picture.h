@@ -33,10 +33,12 @@ class TerminalPicture {
   // or at column 1 of the row under the notice.
   std::string PutBack() const;
   // What a fatal signal writes, wherever a frame was cut off: synchronized output ended, then
-  // the put-back without a cursor move. It begins with ESC, which ends any sequence cut off.
+  // the put-back. It begins with ESC, which ends any sequence cut off.
   std::string EmergencyRestore() const;
 
  private:
+  // Where the shell goes on: the move there.
+  std::string ShellCursor() const;
   bool Fits(TermSize needed) const;
 
   const TermCaps& caps_;

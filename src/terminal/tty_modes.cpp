@@ -1,5 +1,6 @@
-// Raw mode and its put-back: handlers only record a signal and wake the poll through a pipe;
-// the fatal ones write the prepared restore bytes and termios themselves, then raise again.
+// Raw mode and its put-back: handlers of the wait loop's signals only record them and wake the
+// poll through a pipe; an ending signal outside the poll, and every fault, writes the prepared
+// restore bytes and termios in the handler itself, then raises the signal again.
 #include "terminal/tty_modes.h"
 
 #include <fcntl.h>
@@ -10,39 +11,65 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "console/write_all.h"
 
 namespace terminal {
 
 namespace {
+
+// What a signal is to the program while a TtyMode is active.
+enum class Role : unsigned char {
+  kLeft,     // left as it is: SIGKILL, the stops, those ignored by default, SIGPIPE, SIGXFSZ
+  kWatched,  // recorded for the wait loop
+  kEnding,   // ends the program: in order during a wait, else at once
+  kFatal,    // a fault: put back in the handler, then ended by it
+};
 
 struct Watched {
   int sig;
   unsigned bit;
 };
 // Signals the wait loop acts on.
-constexpr std::array<Watched, 7> kWatched = {{{SIGWINCH, kSigWinch},
-                                              {SIGTSTP, kSigTstp},
-                                              {SIGCONT, kSigCont},
-                                              {SIGINT, kSigInt},
-                                              {SIGTERM, kSigTerm},
-                                              {SIGQUIT, kSigQuit},
-                                              {SIGHUP, kSigHup}}};
-// Signals after which the program cannot go on: the handler itself puts the terminal back.
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<Watched, 4> kWatched = {
+    {{SIGWINCH, kSigWinch}, {SIGTSTP, kSigTstp}, {SIGCONT, kSigCont}, {SIGINT, kSigInt}}};
+// Signals after which the program cannot go on.
+constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Signals whose default action ends the process, besides the faults and SIGINT (Ctrl-Break);
+// the real-time signals join them at run time. SIGPIPE and SIGXFSZ are ignored instead, so
+// that a write reports EPIPE or EFBIG.
+constexpr std::array<int, 12> kEnding = {SIGHUP,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT};
+
+// How far up the line of parents CanStop looks before it leaves the question to the kernel.
+constexpr int kMaxAncestors = 64;
+
+Role RoleOf(int sig) {
+  const auto is = [sig](int listed) { return listed == sig; };
+  if (std::any_of(kWatched.begin(), kWatched.end(), [is](const Watched& w) { return is(w.sig); })) {
+    return Role::kWatched;
+  }
+  if (std::any_of(kFatal.begin(), kFatal.end(), is)) return Role::kFatal;
+  if (std::any_of(kEnding.begin(), kEnding.end(), is)) return Role::kEnding;
+  if (sig >= SIGRTMIN && sig <= SIGRTMAX) return Role::kEnding;
+  return Role::kLeft;
+}
 
 // Everything a handler touches. Signals are per process, so this is too.
 std::atomic<bool> instance_active{false};
 std::atomic<int> tty_fd{-1};  // -1: nothing to put back
-std::atomic<bool> hung_up{false};
-termios saved_settings{};  // set before any handler is installed, then only read
+termios saved_settings{};     // set before any handler is installed, then only read
 std::atomic<unsigned> pending{0};
+std::atomic<int> ending{0};  // the first ending signal recorded during a wait
+std::atomic<bool> waiting{false};
 int wake_pipe[2] = {-1, -1};
-std::array<struct sigaction, kWatched.size()> old_watched{};
-std::array<bool, kWatched.size()> taken{};  // false: left alone (it was ignored, as by nohup)
-std::array<struct sigaction, kFatal.size()> old_fatal{};
-bool fatal_taken = false;
+std::array<struct sigaction, NSIG> old_actions{};
+std::array<bool, NSIG> taken{};  // the handler was installed and the old action is to come back
 
 // The emergency restore bytes: two buffers, so the handler always reads a complete one while
 // the other is being filled.
@@ -56,33 +83,44 @@ std::atomic<int> emergency_current{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 
+void Wake() {
+  const char byte = 0;
+  // A full pipe is already a wake-up; nothing to do when this write fails.
+  [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &byte, 1);
+}
+
 void OnWatched(int sig) {
   const int saved_errno = errno;
   for (const Watched& w : kWatched) {
     if (w.sig == sig) pending.fetch_or(w.bit);
   }
-  const char byte = 0;
-  // A full pipe is already a wake-up; nothing to do when this write fails.
-  [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &byte, 1);
+  Wake();
   errno = saved_errno;
 }
 
-// Async-signal-safe: write(2), tcsetattr(3), sigaction(2), raise(3) only.
+// Async-signal-safe: what EmergencyRestore and EndBySignal call, and atomics.
+void OnEnding(int sig) {
+  if (!waiting.load()) {
+    EmergencyRestore();
+    EndBySignal(sig);
+  }
+  const int saved_errno = errno;
+  int none = 0;
+  ending.compare_exchange_strong(none, sig);
+  pending.fetch_or(kSigEnd);
+  Wake();
+  errno = saved_errno;
+}
+
+// Async-signal-safe: what EmergencyRestore calls, sigaction(2), raise(3).
 void OnFatal(int sig, siginfo_t* info, void*) {
-  const int fd = tty_fd.exchange(-1);
-  if (fd >= 0) {
-    if (!hung_up.load()) {
-      const EmergencyBytes& e = emergency[static_cast<std::size_t>(emergency_current.load())];
-      [[maybe_unused]] const ssize_t n = ::write(fd, e.data.data(), e.size);
-    }
-    ::tcsetattr(fd, TCSANOW, &saved_settings);
-  }
-  for (std::size_t i = 0; i < kFatal.size(); ++i) {
-    if (kFatal[i] == sig) ::sigaction(sig, &old_fatal[i], nullptr);
-  }
-  // A fault happens again when the handler returns, now with the old action (the default, or
-  // a sanitizer's report) and its real context; a signal sent by someone is sent again.
-  if (sig == SIGABRT || info == nullptr || info->si_code <= 0) ::raise(sig);
+  EmergencyRestore();
+  ::sigaction(sig, &old_actions[static_cast<std::size_t>(sig)], nullptr);
+  // A fault of an instruction happens again when the handler returns, now with the old action
+  // (the default, or a sanitizer's report) and its real context; anything else is raised again.
+  const bool refaults = (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL) &&
+                        info != nullptr && info->si_code > 0;
+  if (!refaults) ::raise(sig);
 }
 
 int RetryTcsetattr(int fd, int when, const termios& t) {
@@ -92,14 +130,60 @@ int RetryTcsetattr(int fd, int when, const termios& t) {
   return r;
 }
 
+void TakeOver(int sig, Role role) {
+  const auto i = static_cast<std::size_t>(sig);
+  if (::sigaction(sig, nullptr, &old_actions[i]) != 0) return;
+  // A signal ignored by whoever started us (nohup, a background job) stays ignored; a fault
+  // cannot be ignored in any useful way.
+  if (role != Role::kFatal && old_actions[i].sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  ::sigemptyset(&action.sa_mask);
+  if (role == Role::kFatal) {
+    action.sa_sigaction = OnFatal;
+    // SA_NODEFER: the signal raised again inside the handler is delivered at once.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  } else {
+    action.sa_handler = role == Role::kWatched ? OnWatched : OnEnding;
+    action.sa_flags = SA_RESTART;
+  }
+  taken[i] = ::sigaction(sig, &action, nullptr) == 0;
+}
+
 void RestoreDispositions() {
-  for (std::size_t i = 0; i < kWatched.size(); ++i) {
-    if (taken[i]) ::sigaction(kWatched[i].sig, &old_watched[i], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    const auto i = static_cast<std::size_t>(sig);
+    if (taken[i]) ::sigaction(sig, &old_actions[i], nullptr);
     taken[i] = false;
   }
-  if (!fatal_taken) return;
-  for (std::size_t i = 0; i < kFatal.size(); ++i) ::sigaction(kFatal[i], &old_fatal[i], nullptr);
-  fatal_taken = false;
+}
+
+// Parent, process group and session of `pid`, from /proc/PID/stat.
+struct ProcessIds {
+  pid_t parent = 0;
+  pid_t group = 0;
+  pid_t session = 0;
+};
+bool ReadProcessIds(pid_t pid, ProcessIds& ids) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[512];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  if (n <= 0) return false;
+  // "PID (NAME) STATE PARENT GROUP SESSION …"; the name may hold anything, so count from its
+  // last closing parenthesis.
+  std::string_view line(buffer, static_cast<std::size_t>(n));
+  const std::size_t close = line.rfind(')');
+  if (close == std::string_view::npos || close + 4 > line.size()) return false;
+  line.remove_prefix(close + 4);  // ") S "
+  for (pid_t* field : {&ids.parent, &ids.group, &ids.session}) {
+    const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), *field);
+    if (error != std::errc() || next == line.data() + line.size()) return false;
+    line.remove_prefix(static_cast<std::size_t>(next - line.data()) + 1);
+  }
+  return true;
 }
 
 }  // namespace
@@ -114,7 +198,11 @@ std::unique_ptr<TtyMode> TtyMode::Enter(int fd) {
     return nullptr;
   }
   std::unique_ptr<TtyMode> mode(new TtyMode(fd));
-  if (!mode->Install()) return nullptr;  // the destructor undoes what was done
+  if (!mode->Install()) {
+    const int err = errno;
+    mode.reset();  // the destructor undoes what was done
+    errno = err;
+  }
   return mode;
 }
 
@@ -123,26 +211,13 @@ TtyMode::TtyMode(int fd) : fd_(fd) {}
 bool TtyMode::Install() {
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   pending = 0;
-  hung_up = false;
+  ending = 0;
+  waiting = false;
   emergency[0].size = emergency[1].size = 0;
 
-  struct sigaction watch {};
-  watch.sa_handler = OnWatched;
-  ::sigemptyset(&watch.sa_mask);
-  watch.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < kWatched.size(); ++i) {
-    ::sigaction(kWatched[i].sig, nullptr, &old_watched[i]);
-    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-    taken[i] = old_watched[i].sa_handler != SIG_IGN;
-    if (taken[i]) ::sigaction(kWatched[i].sig, &watch, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (const Role role = RoleOf(sig); role != Role::kLeft) TakeOver(sig, role);
   }
-  struct sigaction fatal {};
-  fatal.sa_sigaction = OnFatal;
-  ::sigemptyset(&fatal.sa_mask);
-  // SA_NODEFER: the signal raised again inside the handler is delivered at once.
-  fatal.sa_flags = SA_SIGINFO | SA_NODEFER;
-  for (std::size_t i = 0; i < kFatal.size(); ++i) ::sigaction(kFatal[i], &fatal, &old_fatal[i]);
-  fatal_taken = true;
   // Writing to a closed pipe or terminal fails with EPIPE instead of ending the program;
   // this stays so until the end, so that the exit status is the program's own.
   ::signal(SIGPIPE, SIG_IGN);
@@ -180,9 +255,26 @@ void TtyMode::Leave() {
   if (!active_) return;
   active_ = false;
   // Settings first, dispositions after: a signal in between still finds a handler.
-  RetryTcsetattr(fd_, hung_up ? TCSANOW : TCSADRAIN, saved_settings);
+  RetryTcsetattr(fd_, hung_up_ ? TCSANOW : TCSADRAIN, saved_settings);
   tty_fd = -1;
   RestoreDispositions();
+}
+
+bool TtyMode::CanStop() const {
+  // The kernel's rule: a group is orphaned unless a member has its parent in the same session
+  // but in another group (the shell that would continue it). The members looked at are this
+  // process and those of its ancestors that share its group; init does not count as a parent.
+  const pid_t group = ::getpgrp();
+  const pid_t session = ::getsid(0);
+  pid_t pid = ::getppid();
+  for (int depth = 0; depth < kMaxAncestors; ++depth) {
+    if (pid <= 1) return false;
+    ProcessIds ids;
+    if (!ReadProcessIds(pid, ids)) return true;  // unknown: the kernel decides
+    if (ids.group != group) return ids.session == session;
+    pid = ids.parent;
+  }
+  return true;
 }
 
 void TtyMode::Suspend() {
@@ -197,8 +289,18 @@ void TtyMode::Suspend() {
   Reenter();
 }
 
+std::optional<unsigned char> TtyMode::SuspendCharacter() const {
+  const cc_t c = saved_settings.c_cc[VSUSP];
+  if (c == _POSIX_VDISABLE) return std::nullopt;
+  return static_cast<unsigned char>(c);
+}
+
 int TtyMode::WakeFd() const {
   return wake_pipe[0];
+}
+
+void TtyMode::SetWaiting(bool now) {
+  waiting = now;
 }
 
 unsigned TtyMode::TakeSignals() {
@@ -206,6 +308,10 @@ unsigned TtyMode::TakeSignals() {
   while (::read(wake_pipe[0], buffer, sizeof buffer) > 0) {
   }
   return pending.exchange(0);
+}
+
+int TtyMode::EndingSignal() const {
+  return ending.load();
 }
 
 void TtyMode::SetEmergencyRestore(std::string_view bytes) {
@@ -217,7 +323,15 @@ void TtyMode::SetEmergencyRestore(std::string_view bytes) {
 }
 
 void TtyMode::MarkHungUp() {
-  hung_up = true;
+  hung_up_ = true;
+}
+
+void EmergencyRestore() {
+  const int fd = tty_fd.exchange(-1);
+  if (fd < 0) return;
+  const EmergencyBytes& e = emergency[static_cast<std::size_t>(emergency_current.load())];
+  console::WriteWithoutWaiting(fd, std::string_view(e.data.data(), e.size));
+  ::tcsetattr(fd, TCSANOW, &saved_settings);
 }
 
 void EndBySignal(int sig) {

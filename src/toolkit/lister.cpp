@@ -3,11 +3,13 @@
 #include "toolkit/lister.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "screen/direct_output.h"
+#include "toolkit/list_mouse.h"
 
 namespace toolkit {
 
@@ -59,12 +61,14 @@ void TLister::Draw() {
 }
 
 void TLister::Run() {
+  const bool mouse_before = console::MouseWanted();
+  console::WantMouse(true);
   screen::aus_cursor();
   Draw();
+  ListMouse mouse;
   Byte ch = 0;
   do {
-    ch = console::ReadKey();
-    if (ch == console::key::kExtended) ch = console::ReadKey();
+    ch = NextKey(mouse);
     switch (ch) {
       case screen::oben:
         if (Cursor == 1 && Top > 0) {
@@ -104,6 +108,23 @@ void TLister::Run() {
   } while (goodKey(ch));
   Last_Char = ch;
   screen::ein_cursor();
+  console::WantMouse(mouse_before);
+}
+
+Byte TLister::NextKey(ListMouse& mouse) {
+  for (;;) {
+    const console::Event event = console::ReadEvent();
+    if (const Byte* key = std::get_if<Byte>(&event)) {
+      mouse.Forget();
+      return *key == console::key::kExtended ? console::ReadKey() : *key;
+    }
+    const ListPlace place{Mon->x1, Mon->y1, Mon->x2, Mon->y1 + Hoehe - 1,
+                          std::clamp(getMax() - Top, 0, int{Hoehe})};
+    const ListMouseAction action = mouse.Take(std::get<console::MouseEvent>(event), place);
+    if (action.line != 0) Cursor = action.line;
+    if (action.key) return *action.key;
+    if (action.line != 0) Draw();
+  }
 }
 
 bool TLister::goodKey(Byte ch) {

@@ -1,11 +1,13 @@
 // The list selector: a saved view showing a page of numbered entries with a highlighted one,
-// moved through with Up, Down, PgUp and PgDn until any other key ends it.
+// moved through with Up, Down, PgUp, PgDn and the mouse until any other key ends it.
 #pragma once
 
 #include "console/types.h"
 #include "toolkit/view.h"
 
 namespace toolkit {
+
+class ListMouse;
 
 // The box: bars (character 179) in window columns 1 and Breite, a text area in columns
 // 3..Breite-2, black on light grey; the entry under the cursor in white on green, exactly as
@@ -23,7 +25,9 @@ class TLister : public TView {
 
   // Hides the cursor, draws and handles keys, redrawing after each, until one that goodKey
   // rejects; records it in Last_Char and shows the cursor again. Top and Cursor carry over
-  // to the next Run.
+  // to the next Run. While it runs the mouse is wanted (console::WantMouse): a wheel step in
+  // the box acts as Up or Down, a click on a name highlights it at the same Top (and redraws),
+  // a double click acts as Enter on that name; ListMouse says exactly where and when.
   virtual void Run();
   // The text of entry i, 1 <= i <= getMax, at most Breite - 4 characters.
   virtual String getText(Word i) = 0;
@@ -40,6 +44,11 @@ class TLister : public TView {
   Word Top = 0;        // entries above the first visible line
   Byte Cursor = 1;     // highlighted line, from 1 at the top of the box
   Byte Last_Char = 0;  // the key that ended the last Run
+
+ private:
+  // The next key for Run: one read, or what a mouse event acts as; a click highlights its line
+  // meanwhile.
+  Byte NextKey(ListMouse& mouse);
 };
 using PLister = TLister*;
 

@@ -1,5 +1,5 @@
-// The console model: video memory, start-up state, window, cursor, keyboard, Ctrl-Break,
-// the teletype and the video service.
+// The console model: video memory, start-up state, window, cursor, keyboard and mouse events,
+// Ctrl-Break, the teletype and the video service.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/display.h"
@@ -15,10 +17,17 @@
 #include "console/lifetime.h"
 #include "console/page.h"
 #include "support/case_name.h"
+#include "support/pc_keys.h"
+#include "support/pc_mouse.h"
+#include "support/scripted_display.h"
 
 namespace {
 
+using testsupport::Arrival;
 using testsupport::CaseName;
+using testsupport::Click;
+using testsupport::Mouse;
+using testsupport::MouseAction;
 using testsupport::PrintTo;
 
 constexpr Word kColour = console::kColourSegment;
@@ -70,6 +79,11 @@ void FillPattern() {
   }
 }
 
+// Mouse events of different kinds, places and times, so that one taken for another shows.
+const console::MouseEvent kM1 = Mouse(MouseAction::kLeftPress, 25, 7, 10);
+const console::MouseEvent kM2 = Mouse(MouseAction::kWheelDown, 30, 12, 20);
+const console::MouseEvent kM3 = Mouse(MouseAction::kRightRelease, 80, 25, 30);
+
 class Console : public testing::Test {
  protected:
   void SetUp() override { console::StartHeadless(); }
@@ -79,7 +93,7 @@ class Console : public testing::Test {
 // user's part while ReadKey waits.
 class ProbeDisplay : public console::Display {
  public:
-  enum class Waiting { kNothing, kBreakAndKey, kWakeThenKey };
+  enum class Waiting { kNothing, kBreakKeyAndMouse, kWakeThenKey };
   explicit ProbeDisplay(bool monochrome, Waiting waiting = Waiting::kNothing,
                         std::string* log = nullptr)
       : monochrome_(monochrome), waiting_(waiting), log_(log) {}
@@ -87,16 +101,22 @@ class ProbeDisplay : public console::Display {
   void Present(const console::Page& page) override {
     const console::Cell a = page.at(4, 2);
     const console::Cell b = page.at(5, 2);
-    std::fprintf(stderr, "shown '%c%c' in %d, cursor %d,%d, keys %d\n", a.ch, b.ch, a.attr,
-                 page.cursor_x + 1, page.cursor_y + 1, console::KeysWaiting() ? 1 : 0);
+    std::fprintf(stderr, "shown '%c%c' in %d, cursor %d,%d, keys %d, mouse %d\n", a.ch, b.ch,
+                 a.attr, page.cursor_x + 1, page.cursor_y + 1, console::KeysWaiting() ? 1 : 0,
+                 console::MouseWaiting() ? 1 : 0);
     if (log_) *log_ += "present;";
   }
   console::Input ReadInput() override { return {}; }
   console::Input WaitForInput(const console::Page&) override {
     ++waits_;
-    if (waiting_ == Waiting::kBreakAndKey) return {"z", true};
-    if (waiting_ == Waiting::kWakeThenKey && waits_ == 2) return {"k", false};
-    return {};
+    console::Input input;
+    if (waiting_ == Waiting::kBreakKeyAndMouse) {
+      input.keys = "z";
+      input.ctrl_break = true;
+      input.mouse = {{0, kM1}, {1, kM2}};
+    }
+    if (waiting_ == Waiting::kWakeThenKey && waits_ == 2) input.keys = "k";
+    return input;
   }
   void Delay(const console::Page&, Word) override {}
   bool StdoutIsConsole() const override { return true; }
@@ -182,7 +202,9 @@ TEST_P(StartUp, BlankPageInAttribute7WholeScreenWindowAndATextMode) {
   console::Mem(kMono, 0) = 'x';
   console::Mem(kColour, 0) = 'x';
   console::PushKeys("ab");
+  console::PushMouse(kM1);
   console::RequestBreak();
+  console::WantMouse(true);
   if (c.terminal) {
     console::Start(std::make_unique<ProbeDisplay>(c.requested == 7));
   } else {
@@ -201,7 +223,10 @@ TEST_P(StartUp, BlankPageInAttribute7WholeScreenWindowAndATextMode) {
   EXPECT_EQ(console::CursorStart(), 6);
   EXPECT_EQ(console::CursorEnd(), 7);
   EXPECT_FALSE(console::KeysWaiting());
+  EXPECT_FALSE(console::MouseWaiting());
   EXPECT_FALSE(console::BreakPending());
+  EXPECT_FALSE(console::MouseWanted());
+  EXPECT_FALSE(console::CurrentPage().mouse);
   console::StartHeadless();  // let go of the probe before the next case
 }
 
@@ -329,6 +354,199 @@ TEST(ReadKeyWaiting, WaitsAgainWhenTheTerminalWakesWithoutAKey) {
   console::StartHeadless();
 }
 
+// --- mouse events among the keys ---------------------------------------------------------
+
+// One read and what it must give.
+struct Read {
+  bool event;  // ReadEvent, not ReadKey
+  console::Event gives;
+};
+Read ReadKeyGives(Byte key) {
+  return {false, key};
+}
+Read ReadEventGives(console::Event event) {
+  return {true, event};
+}
+
+testing::AssertionResult Gave(const console::Event& expected, const console::Event& actual) {
+  if (expected == actual) return testing::AssertionSuccess();
+  const auto show = [](const console::Event& e) {
+    if (const Byte* key = std::get_if<Byte>(&e)) return "key " + std::to_string(*key);
+    const auto& m = std::get<console::MouseEvent>(e);
+    return "mouse " + std::to_string(static_cast<int>(m.action)) + " at " + std::to_string(m.x) +
+           "," + std::to_string(m.y) + " ms " + std::to_string(m.ms);
+  };
+  return testing::AssertionFailure() << "gave " << show(actual) << ", expected " << show(expected);
+}
+
+void CheckReads(const std::vector<Read>& reads) {
+  int n = 0;
+  for (const Read& read : reads) {
+    SCOPED_TRACE(testing::Message() << "read " << n++);
+    // A read on an empty queue would end the whole test program.
+    ASSERT_TRUE(console::KeysWaiting() || (read.event && console::MouseWaiting()));
+    if (read.event) {
+      EXPECT_TRUE(Gave(read.gives, console::ReadEvent()));
+    } else {
+      EXPECT_TRUE(Gave(read.gives, console::Event(console::ReadKey())));
+    }
+  }
+}
+
+const std::string kUpKey = testsupport::Extended(72);
+const std::string kDownKey = testsupport::Extended(80);
+
+struct OrderCase {
+  const char* name;
+  std::vector<Arrival> queued;
+  std::vector<Read> reads;  // every key among them
+  bool mouse_left;          // a mouse event still waits after the reads
+};
+
+class QueueOrder : public Console, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(QueueOrder, KeysAndMouseEventsComeAsTheyArrivedAndReadKeyPassesOverMouseEvents) {
+  const OrderCase& c = GetParam();
+  testsupport::Queue(c.queued);
+  CheckReads(c.reads);
+  EXPECT_FALSE(console::KeysWaiting());
+  EXPECT_EQ(console::MouseWaiting(), c.mouse_left);
+  // A mouse event is no key.
+  EXPECT_FALSE(console::KeyPressed());
+}
+
+const console::MouseEvent kPress = Mouse(MouseAction::kLeftPress, 25, 7, 5);
+const console::MouseEvent kRelease = Mouse(MouseAction::kLeftRelease, 25, 7, 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, QueueOrder,
+    testing::Values(
+        OrderCase{"ReadEventOnKeysAlone",
+                  {"ab"},
+                  {ReadEventGives(Byte{'a'}), ReadEventGives(Byte{'b'})},
+                  false},
+        OrderCase{"ReadEventDownClickEnter",
+                  {kDownKey, Click{25, 7, 5}, "\r"},
+                  {ReadEventGives(Byte{0}), ReadEventGives(Byte{80}), ReadEventGives(kPress),
+                   ReadEventGives(kRelease), ReadEventGives(Byte{13})},
+                  false},
+        OrderCase{"ReadEventMouseFirst",
+                  {kM1, "a"},
+                  {ReadEventGives(kM1), ReadEventGives(Byte{'a'})},
+                  false},
+        OrderCase{"ReadEventMouseLast",
+                  {"a", kM1},
+                  {ReadEventGives(Byte{'a'}), ReadEventGives(kM1)},
+                  false},
+        OrderCase{
+            "ReadEventMouseOnly", {kM1, kM2}, {ReadEventGives(kM1), ReadEventGives(kM2)}, false},
+        OrderCase{"ReadKeyPassesOverTheMouseEventBeforeIt",
+                  {kM1, "a", kM2, "b"},
+                  {ReadKeyGives('a'), ReadEventGives(kM2), ReadEventGives(Byte{'b'})},
+                  false},
+        OrderCase{"ReadKeyDropsEveryEarlierMouseEvent",
+                  {kM1, kM2, "ab", kM3},
+                  {ReadKeyGives('a'), ReadKeyGives('b'), ReadEventGives(kM3)},
+                  false},
+        OrderCase{"ReadKeyLeavesTheMouseEventsAfterIt",
+                  {"a", kM1, kM2, "b"},
+                  {ReadKeyGives('a'), ReadEventGives(kM1), ReadKeyGives('b')},
+                  false},
+        OrderCase{"ReadKeyLeavesAMouseEventAfterTheLastKey",
+                  {kM1, kUpKey, kM2},
+                  {ReadKeyGives(0), ReadKeyGives(72)},
+                  true}),
+    CaseName());
+
+struct TakeCase {
+  const char* name;
+  std::vector<console::Input> inputs;  // taken one after the other
+  std::vector<console::Event> order;
+};
+
+class TakeInput : public Console, public testing::WithParamInterface<TakeCase> {};
+
+TEST_P(TakeInput, PlacesEveryMouseEventAmongTheKeys) {
+  const TakeCase& c = GetParam();
+  for (const console::Input& input : c.inputs) console::Take(input);
+  std::vector<Read> reads;
+  for (const console::Event& event : c.order) reads.push_back(ReadEventGives(event));
+  CheckReads(reads);
+  EXPECT_FALSE(console::KeysWaiting());
+  EXPECT_FALSE(console::MouseWaiting());
+}
+
+const std::string kExtendedDownEnter("\0\x50\r", 3);
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TakeInput,
+    testing::Values(
+        TakeCase{"BeforeAllKeys", {{"ab", false, {{0, kM1}}}}, {kM1, Byte{'a'}, Byte{'b'}}},
+        TakeCase{"BetweenKeys", {{"ab", false, {{1, kM1}}}}, {Byte{'a'}, kM1, Byte{'b'}}},
+        TakeCase{"AfterAllKeys", {{"ab", false, {{2, kM1}}}}, {Byte{'a'}, Byte{'b'}, kM1}},
+        TakeCase{
+            "PastTheKeysIsAtTheirEnd", {{"ab", false, {{9, kM1}}}}, {Byte{'a'}, Byte{'b'}, kM1}},
+        TakeCase{"TwoAtOnePlaceKeepTheirOrder",
+                 {{"ab", false, {{1, kM1}, {1, kM2}}}},
+                 {Byte{'a'}, kM1, kM2, Byte{'b'}}},
+        TakeCase{"FallingPlacesKeepTheMouseOrder",
+                 {{"ab", false, {{2, kM1}, {1, kM2}}}},
+                 {Byte{'a'}, Byte{'b'}, kM1, kM2}},
+        TakeCase{"MouseOnly", {{"", false, {{0, kM1}, {0, kM2}}}}, {kM1, kM2}},
+        TakeCase{"ClickBetweenExtendedKeyAndEnter",
+                 {{kExtendedDownEnter, false, {{2, kPress}, {2, kRelease}}}},
+                 {Byte{0}, Byte{80}, kPress, kRelease, Byte{13}}},
+        TakeCase{"SecondInputCountsItsOwnKeys",
+                 {{"ab", false, {{1, kM1}}}, {"c", false, {{0, kM2}}}},
+                 {Byte{'a'}, kM1, Byte{'b'}, kM2, Byte{'c'}}}),
+    CaseName());
+
+// The console shown on a display that plays a script; headless again afterwards.
+class Scripted : public testing::Test {
+ protected:
+  void Play(std::vector<console::Input> script) {
+    console::Start(std::make_unique<testsupport::ScriptedDisplay>(std::move(script), log));
+  }
+  void TearDown() override { console::StartHeadless(); }
+  std::shared_ptr<testsupport::ScriptedDisplay::Log> log =
+      std::make_shared<testsupport::ScriptedDisplay::Log>();
+};
+
+// A wait that brings a mouse event alone, then one with a key and a mouse event after it.
+const std::vector<console::Input> kMouseThenKey = {{"", false, {{0, kM1}}},
+                                                   {"k", false, {{1, kM2}}}};
+
+TEST_F(Scripted, ReadKeyWaitsOnWhenOnlyMouseEventsCame) {
+  Play(kMouseThenKey);
+  EXPECT_EQ(console::ReadKey(), 'k');
+  EXPECT_EQ(log->waited_on.size(), 2U);
+  // The event after the key is still there, and needs no wait.
+  EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
+  EXPECT_EQ(log->waited_on.size(), 2U);
+}
+
+TEST_F(Scripted, ReadEventTakesEachAsItCame) {
+  Play(kMouseThenKey);
+  EXPECT_TRUE(Gave(kM1, console::ReadEvent()));
+  EXPECT_EQ(log->waited_on.size(), 1U);
+  EXPECT_TRUE(Gave(Byte{'k'}, console::ReadEvent()));
+  EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
+  EXPECT_EQ(log->waited_on.size(), 2U);
+}
+
+TEST_F(Scripted, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
+  Play({{"a", false, {}}, {"b", false, {}}, {"c", false, {}}});
+  EXPECT_FALSE(console::CurrentPage().mouse);
+  for (const bool wanted : {true, false, true}) {
+    console::WantMouse(wanted);
+    EXPECT_EQ(console::MouseWanted(), wanted);
+    EXPECT_EQ(console::CurrentPage().mouse, wanted);
+    console::ReadKey();
+    ASSERT_FALSE(log->waited_on.empty());
+    EXPECT_EQ(log->waited_on.back().mouse, wanted);
+  }
+}
+
 TEST(ShutdownTwice, ShowsTheLastPictureAndPutsTheTerminalBackOnce) {
   std::string log;
   console::Start(std::make_unique<ProbeDisplay>(false, ProbeDisplay::Waiting::kNothing, &log));
@@ -342,6 +560,8 @@ struct BreakCase {
   const char* name;
   ProbeDisplay::Waiting waiting;
   bool pending_before;
+  bool mouse_before;  // mouse events queued with the keys
+  bool read_event;    // ReadEvent, not ReadKey
 };
 
 class CtrlBreak : public testing::TestWithParam<BreakCase> {};
@@ -353,21 +573,34 @@ TEST_P(CtrlBreak, DropsKeysWritesCaretCAtTheCursorAndEndsWith255) {
         console::Start(std::make_unique<ProbeDisplay>(false, c.waiting));
         console::GotoXY(5, 3);
         console::TextAttr = 0x1E;
+        if (c.mouse_before) console::PushMouse(kM1);
         if (c.pending_before) {
           console::PushKeys("ab");
           console::RequestBreak();
         }
-        console::ReadKey();
-        std::fprintf(stderr, "ReadKey returned\n");
+        if (c.mouse_before) console::PushMouse(kM2);
+        if (c.read_event) {
+          console::ReadEvent();
+        } else {
+          console::ReadKey();
+        }
+        std::fprintf(stderr, "read returned\n");
         std::exit(0);
       },
-      testing::ExitedWithCode(255), "shown '\\^C' in 30, cursor 1,4, keys 0\nrestored\n");
+      testing::ExitedWithCode(255), "shown '\\^C' in 30, cursor 1,4, keys 0, mouse 0\nrestored\n");
 }
+
+constexpr auto kNothing = ProbeDisplay::Waiting::kNothing;
+constexpr auto kArriving = ProbeDisplay::Waiting::kBreakKeyAndMouse;
 
 INSTANTIATE_TEST_SUITE_P(
     When, CtrlBreak,
-    testing::Values(BreakCase{"PendingWithKeysQueued", ProbeDisplay::Waiting::kNothing, true},
-                    BreakCase{"ArrivingWhileWaiting", ProbeDisplay::Waiting::kBreakAndKey, false}),
+    testing::Values(BreakCase{"PendingWithKeysQueued", kNothing, true, false, false},
+                    BreakCase{"PendingWithKeysAndMouseQueued", kNothing, true, true, false},
+                    BreakCase{"PendingAtReadEvent", kNothing, true, false, true},
+                    BreakCase{"PendingWithMouseQueuedAtReadEvent", kNothing, true, true, true},
+                    BreakCase{"ArrivingWhileWaiting", kArriving, false, false, false},
+                    BreakCase{"ArrivingWhileWaitingAtReadEvent", kArriving, false, false, true}),
     CaseName());
 
 // --- teletype -----------------------------------------------------------------------------

@@ -19,12 +19,15 @@
 #include "support/drucker_fixture.h"
 #include "support/list_screen.h"
 #include "support/pc_keys.h"
+#include "support/pc_mouse.h"
 #include "toolkit/startup.h"
 #include "toolkit/window_stack.h"
 
 namespace {
 
+using testsupport::Arrival;
 using testsupport::CaseName;
+using testsupport::Click;
 using testsupport::Collection;
 using testsupport::kInstructions;
 using testsupport::PrintTo;
@@ -60,10 +63,13 @@ class Program : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
 
-  int Run(const std::vector<Record>& records, const std::string& keys) {
+  int Run(const std::vector<Record>& records, const std::vector<Arrival>& input) {
     testsupport::WriteFile("drucker.dat", Collection(records));
-    console::PushKeys(keys);
+    testsupport::Queue(input);
     return converter::Programm();
+  }
+  int Run(const std::vector<Record>& records, const std::string& keys) {
+    return Run(records, std::vector<Arrival>{keys});
   }
 
   testsupport::TempDir dir_;
@@ -93,7 +99,7 @@ TEST_F(Program, EndsWithTheInstructionsAndTheCursorBelowThem) {
 
 struct Ending {
   const char* name;
-  std::string keys;
+  std::vector<Arrival> input;
   std::optional<int> written;  // 1-based record; none: no file
 };
 
@@ -101,8 +107,9 @@ class Endings : public Program, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(Endings, WriteTheHighlightedRecordOnlyOnEnter) {
   const auto records = ThreePrinters();
-  ASSERT_EQ(Run(records, GetParam().keys), 0);
+  ASSERT_EQ(Run(records, GetParam().input), 0);
   EXPECT_FALSE(console::KeysWaiting()) << "the list ended before its last key";
+  EXPECT_FALSE(console::MouseWaiting()) << "the list ended before its last mouse event";
   if (GetParam().written) {
     const auto& record = records[static_cast<std::size_t>(*GetParam().written - 1)];
     EXPECT_TRUE(testsupport::HoldsTdtOf(dir_.path() / "drucker.tdt", record));
@@ -111,19 +118,35 @@ TEST_P(Endings, WriteTheHighlightedRecordOnlyOnEnter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Endings,
-                         ::testing::Values(Ending{"Enter", kEnter, 1},
-                                           Ending{"DownDownEnter", kDown + kDown + kEnter, 3},
-                                           Ending{"CapitalQPagesDown", "Q" + kEnter, 3},
-                                           Ending{"CapitalHIsUp", kDown + "H" + kEnter, 1},
-                                           Ending{"PgDnUpEnter", kPgDn + kUp + kEnter, 2},
-                                           Ending{"Escape", "\x1b", std::nullopt},
-                                           Ending{"q", "q", std::nullopt},
-                                           Ending{"F1", kF1, std::nullopt},
-                                           Ending{"Left", kLeft, std::nullopt},
-                                           Ending{"Home", kHome, std::nullopt},
-                                           Ending{"DownThenEscape", kDown + "\x1b", std::nullopt}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Endings,
+    ::testing::Values(Ending{"Enter", {kEnter}, 1},
+                      Ending{"DownDownEnter", {kDown + kDown + kEnter}, 3},
+                      Ending{"CapitalQPagesDown", {"Q" + kEnter}, 3},
+                      Ending{"CapitalHIsUp", {kDown + "H" + kEnter}, 1},
+                      Ending{"PgDnUpEnter", {kPgDn + kUp + kEnter}, 2},
+                      Ending{"Escape", {"\x1b"}, std::nullopt}, Ending{"q", {"q"}, std::nullopt},
+                      Ending{"F1", {kF1}, std::nullopt}, Ending{"Left", {kLeft}, std::nullopt},
+                      Ending{"Home", {kHome}, std::nullopt},
+                      Ending{"DownThenEscape", {kDown + "\x1b"}, std::nullopt}),
+    CaseName());
+
+// The list's lines 1..3 are rows 5..7, its text area columns 22..48.
+const auto kWheelDown = testsupport::Mouse(testsupport::MouseAction::kWheelDown, 30, 12);
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, Endings,
+    ::testing::Values(Ending{"DoubleClickOnLine3", {Click{25, 7, 0}, Click{25, 7, 250}}, 3},
+                      Ending{"DoubleClickOnLine1", {Click{30, 5, 0}, Click{30, 5, 100}}, 1},
+                      Ending{"ClickThenEnter", {Click{25, 6}, kEnter}, 2},
+                      Ending{"WheelDownThenEnter", {kWheelDown, kEnter}, 2},
+                      Ending{"SlowSecondClickThenEscape",
+                             {Click{25, 7, 0}, Click{25, 7, 401}, "\x1b"},
+                             std::nullopt},
+                      Ending{"DoubleClickBelowTheNamesThenEscape",
+                             {Click{25, 8, 0}, Click{25, 8, 10}, "\x1b"},
+                             std::nullopt}),
+    CaseName());
 
 TEST_F(Program, EmptyCollectionLeftWithEnterWritesNothing) {
   for (const std::string& keys : {kEnter, kPgDn + kEnter}) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "scratch.h"
 #include "support/case_name.h"
@@ -155,5 +156,42 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "Runtime error 005 at open drucker.dat.\nAnzahl 0\n", 5}),
     CaseName());
+
+// A collection named otherwise is loaded instead of drucker.dat, and named in a stop.
+TEST(EinlesenTable, LoadsTheNamedFile) {
+  convtest::ScratchCwd cwd;
+  testsupport::WriteFile(kDat, NoiseFile(1));
+  testsupport::WriteFile("andere.dat", NoiseFile(2));
+  converter::einlesen("andere.dat");
+  ASSERT_EQ(Anzahl, 2);
+  EXPECT_TRUE(Holds(2, Noise(2)));
+  const auto run = RunInChild([] { converter::einlesen("fehlt.dat"); });
+  EXPECT_EQ(run.out, "Runtime error 002 at open fehlt.dat.\n");
+}
+
+// A copy of the collection takes every record, past the 1000 of the table too.
+class ReadAllTest : public ::testing::TestWithParam<int> {
+ protected:
+  convtest::ScratchCwd cwd_;
+};
+
+TEST_P(ReadAllTest, GivesEveryRecordInFileOrder) {
+  testsupport::WriteFile("a.dat", NoiseFile(GetParam()));
+  const std::vector<converter::Druckerdef> records = converter::ReadAll("a.dat");
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(GetParam()));
+  std::string bytes(records.size() * kSize, '\0');
+  if (!records.empty()) std::memcpy(bytes.data(), records.data(), bytes.size());
+  EXPECT_EQ(bytes, NoiseFile(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ReadAllTest, ::testing::Values(0, 1, 64, 65, 1001));
+
+TEST(ReadAll, StopsOnARecordCutShort) {
+  convtest::ScratchCwd cwd;
+  testsupport::WriteFile("a.dat", NoiseFile(65) + "x");
+  const auto run = RunInChild([] { converter::ReadAll("a.dat"); });
+  EXPECT_EQ(run.out, "Runtime error 100 at read a.dat.\n");
+  EXPECT_EQ(run.status, ExitStatus::Exited(100));
+}
 
 }  // namespace

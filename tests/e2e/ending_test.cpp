@@ -54,7 +54,7 @@ TEST_P(KeysThatQuit, WriteNothingAndKeepAnOldFile) {
   }
   EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
   EXPECT_EQ(run.Text(kFirstRow, 0, 80), std::string(80, ' '));
-  run.ExpectTerminalBack();
+  run.ExpectTerminalPutBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, KeysThatQuit,
@@ -77,7 +77,7 @@ TEST(EmptyCollection, EnterWritesNothingAndEndsNormally) {
     run.Keys(keys);
     EXPECT_EQ(run.End(), ExitStatus::Exited(0));
     EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
-    run.ExpectTerminalBack();
+    run.ExpectTerminalPutBack();
   }
 }
 
@@ -125,7 +125,7 @@ TEST_P(FileErrors, StopWithTheRuntimeErrorLine) {
   if (f.tdt_is_directory) {
     EXPECT_EQ(ReadFile(inside), "bleibt");
   }
-  run.ExpectTerminalBack();
+  run.ExpectTerminalPutBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, FileErrors,
@@ -142,7 +142,7 @@ TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
   EXPECT_EQ(run.End(), ExitStatus::Exited(255));
   EXPECT_TRUE(run.Mentions("^C"));
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
-  run.ExpectTerminalBack();
+  run.ExpectTerminalPutBack();
 }
 
 TEST(Break, SigtermInTheListWritesNothingAndPutsTheTerminalBack) {
@@ -152,7 +152,7 @@ TEST(Break, SigtermInTheListWritesNothingAndPutsTheTerminalBack) {
   run.Pty().Signal(SIGTERM);
   EXPECT_EQ(run.End(), ExitStatus::Signalled(SIGTERM));
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
-  run.ExpectTerminalBack();
+  run.ExpectTerminalPutBack();
 }
 
 TEST(Streams, RedirectedStdinAndStdoutLeaveTheProgramOnTheTerminal) {

@@ -128,23 +128,6 @@ struct Snapshot {
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
-// After any end: the terminal's modes as before and its cursor shown, then two probes fed
-// into the emulator after the program's last byte: a character written now carries the
-// default pen (SGR 0 was sent), and a line feed on the last row scrolls the whole screen (no
-// scrolling region is left).
-void ExpectTerminalPutBack(ProgramRun& run) {
-  run.ExpectTerminalBack();
-  testsupport::VtermScreen& screen = run.Screen();
-  screen.Feed("\x1b[1;1H#");
-  const auto cell = screen.At(0, 0);
-  EXPECT_TRUE(cell.fg_default && cell.bg_default && !cell.bold && !cell.underline && !cell.blink &&
-              !cell.reverse)
-      << "the colours were not reset";
-  const std::string second_row = screen.RowUtf8(1);
-  screen.Feed("\x1b[" + std::to_string(screen.Rows()) + ";1H\n");
-  EXPECT_EQ(screen.RowUtf8(0), second_row) << "a scrolling region was left";
-}
-
 class FileFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(FileFaults, EndAsTheyMustAndPutTheTerminalBack) {
@@ -186,7 +169,7 @@ TEST_P(FileFaults, EndAsTheyMustAndPutTheTerminalBack) {
   EXPECT_EQ(Entries(dir), f.entries);
   EXPECT_TRUE(Snapshot::Of(dir / "drucker.dat") == dat) << "drucker.dat changed";
   if (f.check) f.check(scene, run);
-  ExpectTerminalPutBack(run);
+  run.ExpectTerminalPutBack();
 }
 
 void OldTdt(Scene& s) {

@@ -123,6 +123,11 @@ void ProgramRun::ExpectTerminalBack() const {
   EXPECT_TRUE(screen_.CursorVisible());
 }
 
+void ProgramRun::ExpectTerminalPutBack() {
+  ExpectTerminalBack();
+  EXPECT_EQ(screen_.PutBackFaults(), "");
+}
+
 void ProgramRun::ExpectKeysWrite(std::string_view keys, const testsupport::Record& record) {
   Keys(keys);
   EXPECT_EQ(End(), testsupport::ExitStatus::Exited(0));

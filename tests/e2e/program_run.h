@@ -80,6 +80,9 @@ class ProgramRun {
   testsupport::ExitStatus End();
   // After any end: the terminal's settings as before the run, and the cursor visible.
   void ExpectTerminalBack() const;
+  // ExpectTerminalBack, and what VtermScreen::PutBackFaults looks at: cursor shape, colours
+  // and scrolling region (the picture changes).
+  void ExpectTerminalPutBack();
   // Sends `keys`, the last of them Enter, and expects a normal end that left the TDT text of
   // `record` in drucker.tdt and the terminal put back.
   void ExpectKeysWrite(std::string_view keys, const testsupport::Record& record);

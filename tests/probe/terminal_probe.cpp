@@ -1,11 +1,12 @@
 // A tiny program on the real terminal for the terminal tests: draws a known page, echoes the
 // keys it reads and ends the way its argument asks.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,9 @@ void Put(int x, int y, std::string_view text, Byte attr) {
 }  // namespace
 
 // Modes: end (exit 0), error (the I/O failure stop with 5), abort (SIGABRT once shown),
-// delay (waits a minute in Delay), busy (shown, then busy without waiting on the console while
-// the file "busy" it made exists, then an orderly end), keys (shows every key code on row 5
-// until 'q').
+// delay (waits a minute in Delay), busy (shown, then blocked in reading the FIFO "busy" it
+// made, which nobody writes: a file operation that only a signal ends), keys (shows every key
+// code on row 5 until 'q').
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "end";
   // SIGQUIT and SIGABRT end the probe on purpose: no core files in the test's directory.
@@ -42,10 +43,11 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_CORE, &no_core);
 
   std::string error;
-  auto display = terminal::OpenTerminal(error);
+  int status = 0;
+  auto display = terminal::OpenTerminal(error, status);
   if (!display) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return status;
   }
   console::Start(std::move(display));
 
@@ -70,9 +72,11 @@ int main(int argc, char** argv) {
   }
   if (mode == "busy") {
     console::Delay(0);
-    std::FILE* marker = std::fopen("busy", "w");
-    if (marker != nullptr) std::fclose(marker);
-    while (std::filesystem::exists("busy")) ::usleep(1000);
+    // Opened for writing too, so that the open does not wait for a writer; the read does.
+    const int fifo = ::mkfifo("busy", 0600) == 0 ? ::open("busy", O_RDWR) : -1;
+    char byte;
+    while (fifo >= 0 && ::read(fifo, &byte, 1) != 0) {
+    }
     console::Halt(0);
   }
   if (mode == "delay") {

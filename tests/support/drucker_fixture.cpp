@@ -76,6 +76,14 @@ std::vector<Record> Numbered(int n) {
   return records;
 }
 
+std::string EveryByteEverywhere() {
+  std::string bytes;
+  for (std::size_t k = 0; k < 256; ++k) {
+    for (std::size_t p = 0; p < kRecordSize; ++p) bytes += static_cast<char>((k + p) & 0xFF);
+  }
+  return bytes;
+}
+
 std::string ExpectedTdt(const Record& record, std::string_view line8) {
   const std::string& b = record.Bytes();
   const auto name_length = static_cast<std::size_t>(static_cast<Byte>(b[FieldOffset(kName)]));

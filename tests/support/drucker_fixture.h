@@ -59,6 +59,9 @@ class Record {
 std::string Collection(const std::vector<Record>& records);
 // n records named "Drucker 1" .. "Drucker n"; record i initialises with ESC "@" and i in digits.
 std::vector<Record> Numbered(int n);
+// 256 records, byte p of record k being (k + p) mod 256: every position of a record (the
+// length bytes, the bytes after them, Dele and Druckerart too) holds every value once.
+std::string EveryByteEverywhere();
 
 // The TDT text of a record by the documented format, lines joined with CR LF. Header line 8
 // carries the writer's maker's notice, which the format leaves open: `line8` supplies it.

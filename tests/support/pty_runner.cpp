@@ -67,20 +67,32 @@ struct ExecArgs {
   std::vector<char*> envp;
 };
 
-// In the child: working directory, redirections, signals, limits, then the program. Never
-// returns.
+// In the child: `path` opened with `flags` as descriptor `target`.
+void Redirect(const std::string& path, int flags, int target) {
+  if (path.empty()) return;
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(126);
+  ::close(fd);
+}
+
+// In the child: working directory, redirections, descriptors, signals, limits, then the
+// program. Never returns.
 [[noreturn]] void ExecChild(const PtyOptions& options, const ExecArgs& args) {
-  if (!options.stdin_path.empty()) {
-    const int fd = ::open(options.stdin_path.c_str(), O_RDONLY);
-    if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(126);
-    ::close(fd);
-  }
-  if (!options.stdout_path.empty()) {
-    const int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) ::_exit(126);
-    ::close(fd);
-  }
+  Redirect(options.stdin_path, O_RDONLY, STDIN_FILENO);
+  Redirect(options.stdout_path, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  Redirect(options.stderr_path, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+  // The program gets the standard descriptors only, as from a shell: what it opens itself
+  // then has known numbers, and descriptor limits mean what they say.
+  ::close_range(STDERR_FILENO + 1, ~0u, 0);
+  for (const int fd : options.closed) ::close(fd);
   if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+  // Signals as an interactive shell starts a job: each at its default and none blocked,
+  // whatever the test runner inherited (a background job ignores SIGINT and SIGQUIT, the
+  // job-control parent SIGHUP); then those the case wants ignored.
+  for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const int sig : options.ignored_signals) ::signal(sig, SIG_IGN);
   for (const PtyOptions::Limit& limit : options.limits) {
     const rlimit value{limit.value, limit.value};
@@ -165,7 +177,8 @@ PtyRunner::PtyRunner(const PtyOptions& options, Sink sink) : sink_(std::move(sin
   size.ws_row = options.rows;
   size.ws_col = options.cols;
   int slave = -1;
-  if (::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) Fail("openpty");
+  const termios* settings = options.settings ? &*options.settings : nullptr;
+  if (::openpty(&master_, &slave, nullptr, settings, &size) != 0) Fail("openpty");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   if (::tcgetattr(slave, &before_) != 0) Fail("tcgetattr");
@@ -256,8 +269,17 @@ bool PtyRunner::Pump(milliseconds max_wait) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    // EAGAIN: all read for now. EIO (or end of file): no process has the terminal open.
-    if (n == 0 || errno != EAGAIN) eof_ = true;
+    // EAGAIN: all read for now. EIO (or end of file): no process has the terminal open; for good
+    // once the program has ended. Until then it may open it again, as one started with all its
+    // standard descriptors closed does: a moment's pause rather than a spin meanwhile.
+    if (n == 0 || errno != EAGAIN) {
+      Reap(false);
+      if (status_) {
+        eof_ = true;
+      } else if (!got) {
+        ::poll(nullptr, 0, 1);
+      }
+    }
     return got;
   }
 }
@@ -382,6 +404,7 @@ DetachedRun RunWithoutTerminal(const PtyOptions& options, milliseconds timeout) 
     PtyOptions plain = options;
     plain.stdin_path.clear();
     plain.stdout_path.clear();
+    plain.stderr_path.clear();
     ExecChild(plain, args);
   }
   ::close(out[1]);

@@ -43,11 +43,17 @@ struct PtyOptions {
   std::string cwd;
   unsigned short rows = 25;
   unsigned short cols = 80;
-  // Non-empty: the program's standard input is read from / standard output is written to
-  // (created, truncated) this file instead of the terminal. The terminal stays the
+  // Non-empty: the program's standard input is read from / standard output and error are
+  // written to (created, truncated) this file instead of the terminal. The terminal stays the
   // program's controlling terminal either way.
   std::string stdin_path;
   std::string stdout_path;
+  std::string stderr_path;
+  // Standard descriptors (0, 1, 2) the program starts with closed, as `prog <&- >&-` starts it.
+  // Any other descriptor of the test is closed for the program in every case.
+  std::vector<int> closed;
+  // The terminal's settings when the program starts; unset: those of a fresh pseudo-terminal.
+  std::optional<termios> settings;
   // True: the program runs as a shell runs a job: in its own foreground process group below
   // a waiting parent that leads the session, ignores SIGHUP and mirrors the program's exit
   // status. Stop signals (SIGTSTP) really stop it, and a hang-up sends it no signal.

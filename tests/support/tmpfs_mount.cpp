@@ -1,5 +1,5 @@
 // unshare(CLONE_NEWNS) once per process, every mount made private, then mount(2) on the
-// directory; umount2 with MNT_DETACH so that a descriptor still open cannot keep it mounted.
+// target; umount2 with MNT_DETACH so that a descriptor still open cannot keep it mounted.
 #include "support/tmpfs_mount.h"
 
 #include <sched.h>
@@ -36,6 +36,25 @@ TmpfsMount::TmpfsMount(const std::string& options) : refusal_(OwnNamespace()) {
 
 TmpfsMount::~TmpfsMount() {
   if (Mounted()) ::umount2(dir_.path().c_str(), MNT_DETACH);
+}
+
+BindMount::BindMount(const std::filesystem::path& source, const std::filesystem::path& target)
+    : target_(target), refusal_(OwnNamespace()) {
+  if (!refusal_.empty()) return;
+  if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    refusal_ =
+        "mount --bind " + source.string() + " " + target.string() + ": " + std::strerror(errno);
+    return;
+  }
+  // A bind mount takes its read-only flag only from a remount.
+  if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    refusal_ = "mount -o remount,bind,ro " + target.string() + ": " + std::strerror(errno);
+    ::umount2(target.c_str(), MNT_DETACH);
+  }
+}
+
+BindMount::~BindMount() {
+  if (Mounted()) ::umount2(target_.c_str(), MNT_DETACH);
 }
 
 }  // namespace testsupport

@@ -1,4 +1,5 @@
-// A tiny tmpfs on a fresh directory, for tests of full disks and full inode tables.
+// Mounts of the test process's own: a tiny tmpfs on a fresh directory, for tests of full disks
+// and full inode tables; a file bound over another, for a system that lacks one.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,24 @@ class TmpfsMount {
 
  private:
   TempDir dir_;
+  std::string refusal_;
+};
+
+// Binds the file `source`, read-only, over the file `target` (so that /dev/null, say, can no
+// longer be opened for writing) in the test process's own mount namespace, as TmpfsMount
+// does; undone by the destructor.
+class BindMount {
+ public:
+  BindMount(const std::filesystem::path& source, const std::filesystem::path& target);
+  ~BindMount();
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+
+  bool Mounted() const { return refusal_.empty(); }
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  std::filesystem::path target_;
   std::string refusal_;
 };
 

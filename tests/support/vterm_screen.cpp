@@ -146,6 +146,23 @@ std::string VtermScreen::TakeReplies() {
   return out;
 }
 
+std::string VtermScreen::PutBackFaults() {
+  std::string faults;
+  if (!cursor_visible_) faults += "the cursor is hidden\n";
+  if (cursor_shape_ != VTERM_PROP_CURSORSHAPE_BLOCK) faults += "the cursor shape was not reset\n";
+  Feed("\x1b[1;1H#");
+  const CellInfo cell = At(0, 0);
+  if (!cell.fg_default || !cell.bg_default || cell.bold || cell.underline || cell.blink ||
+      cell.reverse) {
+    faults += "the colours were not reset\n";
+  }
+  // Row 0 now differs from row 1, which a scroll of the whole screen brings up.
+  const std::string second_row = RowUtf8(1);
+  Feed("\x1b[" + std::to_string(Rows()) + ";1H\n");
+  if (RowUtf8(0) != second_row) faults += "a scrolling region was left\n";
+  return faults;
+}
+
 Byte PcAttr(const VtermScreen::CellInfo& cell, bool eight_colour) {
   // Colours beyond the sixteen have no PC number; they keep their low bits, which is wrong
   // either way and shows up as such in a comparison.

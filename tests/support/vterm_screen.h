@@ -53,6 +53,13 @@ class VtermScreen {
   // The bytes the terminal would send back (status reports and the like) since the last call.
   std::string TakeReplies();
 
+  // After a program has ended: what it left otherwise than a shell wants it, one line each;
+  // empty when nothing. The cursor must be visible and in its default shape; then two probes
+  // are fed after the program's last byte, so the picture changes: a character written now
+  // must carry the default pen (SGR 0 was sent), and a line feed on the last row must scroll
+  // the whole screen (no scrolling region was left).
+  std::string PutBackFaults();
+
  private:
   struct Callbacks;
   VTerm* vt_;

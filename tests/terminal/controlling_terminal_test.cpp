@@ -1,6 +1,8 @@
 // The controlling terminal in a pseudo-terminal: raw mode, every way out, signals, resizes, keys.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -9,20 +11,25 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "console/keys.h"
 #include "support/drucker_fixture.h"
 #include "support/pty_runner.h"
+#include "support/signal_lists.h"
 #include "support/vterm_screen.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::EndingSignals;
 using testsupport::ExitStatus;
+using testsupport::FaultSignals;
 using testsupport::PtyOptions;
 using testsupport::SameTermios;
+using testsupport::SignalName;
 
 // Generous, for sanitizer builds under a loaded test run; every wait ends once its condition holds.
 constexpr auto kDeadline = 20s;
@@ -124,18 +131,16 @@ TEST(Terminal, RunsInRawModeWithoutEchoSignalKeysOrOutputProcessing) {
   EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
 }
 
-// Each way out leaves the settings as they were, the conventional status and, where the
-// terminal is still there, the cursor visible. An orderly end also leaves the cursor where the
-// program had it (the probe's is hidden, at row 4 after "probe ready"), so that the shell
-// goes on there; a crash cannot know where it is.
+// Each way out leaves the settings as they were, the conventional status, and the terminal as
+// a shell wants it: cursor visible in its default shape, colours reset, no scrolling region.
+// It also leaves the cursor where the program last showed it (the probe's is hidden, at row 4
+// after "probe ready"), so that the shell goes on there.
 TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
-  enum class Restore { kOrderly, kEmergency, kNothingWritten };
   struct Case {
-    const char* name;
+    std::string name;
     const char* mode;
     std::function<void(Probe&)> act;
     ExitStatus status;
-    Restore restore;
     const char* row4;  // what row 4 shows at the end
   };
   const auto send = [](std::string_view bytes) {
@@ -143,40 +148,33 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
   };
   const auto signal = [](int sig) { return [sig](Probe& probe) { probe.Pty().Signal(sig); }; };
   const auto nothing = [](Probe&) {};
-  // The end is asked for while the program is not waiting on the console; it is honoured
-  // once the program ends its work and puts the terminal back.
+  // The end is asked for while the program is blocked in a file operation, not waiting on the
+  // console: it ends at once all the same.
   const auto signal_while_busy = [](int sig) {
     return [sig](Probe& probe) {
       const auto marker = probe.Dir() / "busy";
       ASSERT_TRUE(probe.WaitFor([&] { return std::filesystem::exists(marker); }));
       probe.Pty().Signal(sig);
-      std::filesystem::remove(marker);
     };
   };
-  constexpr auto kOrderly = Restore::kOrderly;
-  const Case cases[] = {
-      {"normal end", "end", nothing, ExitStatus::Exited(0), kOrderly, ""},
+  std::vector<Case> cases = {
+      {"normal end", "end", nothing, ExitStatus::Exited(0), ""},
       // The stop's line is written after the terminal is back, at the program's cursor.
-      {"I/O failure stop", "error", nothing, ExitStatus::Exited(5), kOrderly,
+      {"I/O failure stop", "error", nothing, ExitStatus::Exited(5),
        "Runtime error 005 at open probe."},
-      {"Ctrl-C typed", "keys", send("\x03"), ExitStatus::Exited(255), kOrderly, "^C"},
-      {"SIGINT", "keys", signal(SIGINT), ExitStatus::Exited(255), kOrderly, "^C"},
-      {"SIGTERM waiting for a key", "keys", signal(SIGTERM), ExitStatus::Signalled(SIGTERM),
-       kOrderly, ""},
-      {"SIGTERM in a delay", "delay", signal(SIGTERM), ExitStatus::Signalled(SIGTERM), kOrderly,
-       ""},
-      {"SIGTERM while busy", "busy", signal_while_busy(SIGTERM), ExitStatus::Signalled(SIGTERM),
-       kOrderly, ""},
-      // The terminal is still there (the signal was sent, not a hang-up): put back in order.
-      {"SIGHUP while busy", "busy", signal_while_busy(SIGHUP), ExitStatus::Signalled(SIGHUP),
-       kOrderly, ""},
-      {"SIGQUIT", "keys", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT), kOrderly, ""},
-      {"SIGHUP", "keys", signal(SIGHUP), ExitStatus::Signalled(SIGHUP), Restore::kNothingWritten,
-       ""},
-      {"abort", "abort", nothing, ExitStatus::Signalled(SIGABRT), Restore::kEmergency, ""},
-      {"SIGILL sent", "keys", signal(SIGILL), ExitStatus::Signalled(SIGILL), Restore::kEmergency,
-       ""},
+      {"Ctrl-C typed", "keys", send("\x03"), ExitStatus::Exited(255), "^C"},
+      {"SIGINT", "keys", signal(SIGINT), ExitStatus::Exited(255), "^C"},
+      {"SIGTERM in a delay", "delay", signal(SIGTERM), ExitStatus::Signalled(SIGTERM), ""},
+      {"abort", "abort", nothing, ExitStatus::Signalled(SIGABRT), ""},
   };
+  std::vector<int> signals = EndingSignals();
+  for (const int fault : FaultSignals()) signals.push_back(fault);
+  for (const int sig : signals) {
+    cases.push_back({SignalName(sig) + " waiting for a key", "keys", signal(sig),
+                     ExitStatus::Signalled(sig), ""});
+    cases.push_back({SignalName(sig) + " while busy", "busy", signal_while_busy(sig),
+                     ExitStatus::Signalled(sig), ""});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Probe probe(c.mode);
@@ -184,15 +182,13 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
     c.act(probe);
     EXPECT_EQ(probe.Pty().Wait(kDeadline), c.status);
     EXPECT_TRUE(probe.Settled()) << probe.Settings();
-    EXPECT_EQ(probe.Screen().CursorVisible(), c.restore != Restore::kNothingWritten);
     EXPECT_TRUE(probe.RowStartsWith(0, kPage));
     EXPECT_TRUE(probe.RowStartsWith(2, "probe ready"));
     EXPECT_EQ(probe.RowText(3), c.row4);
-    if (c.restore == kOrderly) {
-      const bool wrote_a_line = *c.row4 != '\0';
-      EXPECT_EQ(probe.Screen().CursorRow(), wrote_a_line ? 4 : 3);
-      EXPECT_EQ(probe.Screen().CursorCol(), 0);
-    }
+    const bool wrote_a_line = *c.row4 != '\0';
+    EXPECT_EQ(probe.Screen().CursorRow(), wrote_a_line ? 4 : 3);
+    EXPECT_EQ(probe.Screen().CursorCol(), 0);
+    EXPECT_EQ(probe.Screen().PutBackFaults(), "");
   }
 }
 
@@ -221,11 +217,35 @@ TEST(Terminal, HangUpEndsTheProgramAsSighupWould) {
   }
 }
 
-// Suspended with SIGTSTP, the program puts the terminal back itself; stopped with SIGSTOP, the
-// shell does. Either way, once continued it is in raw mode again and draws its page again.
+// The settings of a fresh pseudo-terminal, for a test to change before the program starts.
+termios FreshSettings() {
+  int master = -1;
+  int slave = -1;
+  termios settings{};
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    ::tcgetattr(slave, &settings);
+    ::close(slave);
+    ::close(master);
+  }
+  return settings;
+}
+
+// Suspended with SIGTSTP or the typed suspend character, the program puts the terminal back
+// itself; stopped with SIGSTOP, the shell does. Either way, once continued it is in raw mode
+// again and draws its page again.
 TEST(Terminal, StopPutsTheTerminalBackAndContinueRepaints) {
-  for (const int stop : {SIGTSTP, SIGSTOP}) {
-    SCOPED_TRACE(::strsignal(stop));
+  struct Way {
+    const char* name;
+    std::function<void(Probe&)> stop;
+    bool puts_back;
+  };
+  const Way ways[] = {
+      {"SIGTSTP", [](Probe& probe) { probe.Pty().Signal(SIGTSTP); }, true},
+      {"SIGSTOP", [](Probe& probe) { probe.Pty().Signal(SIGSTOP); }, false},
+      {"Ctrl-Z typed", [](Probe& probe) { ASSERT_TRUE(probe.Pty().Send("\x1a")); }, true},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
     PtyOptions options;
     options.job_control = true;
     Probe probe("keys", options);
@@ -234,11 +254,14 @@ TEST(Terminal, StopPutsTheTerminalBackAndContinueRepaints) {
     std::string keys = "keys:";
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE(round);
-      probe.Pty().Signal(stop);
+      way.stop(probe);
       EXPECT_TRUE(probe.WaitFor([&] {
         return probe.Pty().Stopped() &&
-               (stop == SIGSTOP || (probe.Settled() && probe.Screen().CursorVisible()));
+               (!way.puts_back || (probe.Settled() && probe.Screen().CursorVisible()));
       })) << probe.Settings();
+      if (way.puts_back) {
+        EXPECT_EQ(probe.Screen().PutBackFaults(), "");
+      }
       // Meanwhile the shell had the terminal: its settings, its writing over the picture.
       probe.Pty().SetTermios(probe.Pty().TermiosBefore());
       probe.Screen().Feed("\x1b[H\x1b[2J$ fg");
@@ -248,6 +271,74 @@ TEST(Terminal, StopPutsTheTerminalBackAndContinueRepaints) {
       ASSERT_TRUE(probe.Pty().Send("\x1b[A"));
       keys += " 0 " + std::to_string(console::key::kUp);
       EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, keys + " "); }));
+    }
+    ASSERT_TRUE(probe.Pty().Send("q"));
+    EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+    EXPECT_TRUE(probe.Settled()) << probe.Settings();
+  }
+}
+
+// Keys typed with the suspend character in one go: those before it before the stop, those after
+// it once the program is continued, none of them lost, and the suspend character no key.
+TEST(Terminal, KeysAroundTheSuspendCharacterKeepTheirOrder) {
+  PtyOptions options;
+  options.job_control = true;
+  Probe probe("keys", options);
+  ASSERT_TRUE(probe.WaitForPage());
+  ASSERT_TRUE(
+      probe.Pty().Send("a\x1a"
+                       "b"));
+  // Stopped, the program writes nothing more; what it wrote before may still be on its way.
+  EXPECT_TRUE(probe.WaitFor([&] {
+    return probe.Pty().Stopped() && probe.RowText(4) == "keys: 97";
+  })) << probe.RowText(4);
+  probe.Pty().Signal(SIGCONT);
+  EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, "keys: 97 98 "); }))
+      << probe.RowText(4);
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// The suspend character is the one the terminal's settings name, and none where they disable
+// it; where no shell could continue the program (its process group is orphaned, as the
+// session's leader's is), it is ignored: no stop, no end, no key, nothing written.
+TEST(Terminal, SuspendCharacterFollowsTheSettingsAndJobControl) {
+  struct Case {
+    const char* name;
+    cc_t suspend;  // VSUSP in the settings the program starts with
+    bool job_control;
+    std::string_view typed;
+    bool stops;
+    const char* keys;  // row 5 afterwards, once "x" is typed after it
+  };
+  const Case cases[] = {
+      {"Ctrl-Y as suspend character", 0x19, true, "\x19", true, "keys: 120"},
+      {"Ctrl-Z then an ordinary key", 0x19, true, "\x1a", false, "keys: 26 120"},
+      {"suspend character disabled", _POSIX_VDISABLE, true, "\x1a", false, "keys: 26 120"},
+      {"orphaned process group", 0x1a, false, "\x1a", false, "keys: 120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options;
+    options.job_control = c.job_control;
+    options.settings = FreshSettings();
+    options.settings->c_cc[VSUSP] = c.suspend;
+    Probe probe("keys", options);
+    ASSERT_TRUE(probe.WaitForPage());
+    const std::size_t shown = probe.Pty().Output().size();
+    ASSERT_TRUE(probe.Pty().Send(c.typed));
+    if (c.stops) {
+      EXPECT_TRUE(probe.WaitFor([&] { return probe.Pty().Stopped(); }));
+      probe.Pty().Signal(SIGCONT);
+    }
+    ASSERT_TRUE(probe.Pty().Send("x"));
+    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowText(4) == c.keys; })) << probe.RowText(4);
+    if (!c.stops) {
+      // Neither put back (the cursor shown) nor repainted (the screen cleared) on the way.
+      const std::string since = probe.Pty().Output().substr(shown);
+      EXPECT_EQ(since.find("\x1b[?25h"), std::string::npos) << testing::PrintToString(since);
+      EXPECT_EQ(since.find("\x1b[2J"), std::string::npos) << testing::PrintToString(since);
+      EXPECT_FALSE(probe.Pty().Stopped());
     }
     ASSERT_TRUE(probe.Pty().Send("q"));
     EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
@@ -273,10 +364,13 @@ TEST(Terminal, ResizeRepaintsThePage) {
 }
 
 // A signal ignored by whoever started the program (nohup, a background job) stays ignored:
-// sent on purpose, it neither breaks nor ends the program.
+// sent on purpose, it neither breaks nor ends the program. So do SIGPIPE and SIGXFSZ, which
+// the program ignores so that writes report them.
 TEST(Terminal, SignalsIgnoredAtStartStayIgnored) {
-  for (const int sig : {SIGINT, SIGHUP, SIGTERM}) {
-    SCOPED_TRACE(::strsignal(sig));
+  std::vector<int> signals = EndingSignals();
+  signals.push_back(SIGINT);
+  for (const int sig : signals) {
+    SCOPED_TRACE(SignalName(sig));
     PtyOptions options;
     options.ignored_signals = {sig};
     Probe probe("keys", options);
@@ -372,6 +466,48 @@ TEST(Terminal, KeySplitAcrossReadsIsOneKey) {
     // The rest must come within the Escape timeout of 50 ms, or it is a new key by design;
     // leave the program half of it for its own wake-up.
     if (std::chrono::steady_clock::now() - sent > 25ms) GTEST_SKIP() << "the test ran too slowly";
+    // A marker key behind each case: once it shows, all of the case has been decoded.
+    ASSERT_TRUE(probe.Pty().Send("z"));
+    expected += " " + std::string(c.codes) + " 122";
+    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(4, expected + " "); }))
+        << probe.Screen().RowUtf8(4);
+  }
+  ASSERT_TRUE(probe.Pty().Send("q"));
+  EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));
+}
+
+// On a slow or loaded machine the rest of a key is read long after its first bytes: here the
+// program is stopped after it read them, the rest arrives, and it is continued well past the
+// Escape timeout. The rest was waiting to be read, so the key is still one key.
+TEST(Terminal, SlowReadsKeepTheirKeys) {
+  struct Case {
+    std::vector<std::string_view> reads;
+    std::string_view codes;
+  };
+  const Case cases[] = {
+      {{"\x1b", "[B"}, "0 80"},          // Down, split after the Escape
+      {{"\x1b", "[", "B"}, "0 80"},      // Down in three slow reads
+      {{"\x1b[1;", "5", "C"}, "0 116"},  // Ctrl-Right, split inside the parameters
+      {{"\x1b", "x"}, "0 45"},           // Alt-X
+  };
+  Probe probe("keys");
+  ASSERT_TRUE(probe.WaitForPage());
+  std::string expected = "keys:";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.reads[0]) + " " + std::string(c.codes));
+    ASSERT_TRUE(probe.Pty().Send(c.reads[0]));
+    ASSERT_TRUE(probe.Pty().WaitInputRead(kDeadline));
+    for (std::size_t i = 1; i < c.reads.size(); ++i) {
+      // Stopped within the Escape timeout of its last read, or the test proves nothing.
+      const auto read = std::chrono::steady_clock::now();
+      probe.Pty().Signal(SIGSTOP);
+      ASSERT_TRUE(probe.WaitFor([&] { return probe.Pty().Stopped(); }));
+      if (std::chrono::steady_clock::now() - read > 25ms) GTEST_SKIP() << "the test ran too slowly";
+      ASSERT_TRUE(probe.Pty().Send(c.reads[i]));
+      std::this_thread::sleep_for(100ms);  // twice the Escape timeout
+      probe.Pty().Signal(SIGCONT);
+      ASSERT_TRUE(probe.Pty().WaitInputRead(kDeadline));
+    }
     // A marker key behind each case: once it shows, all of the case has been decoded.
     ASSERT_TRUE(probe.Pty().Send("z"));
     expected += " " + std::string(c.codes) + " 122";

@@ -391,58 +391,92 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedWithItsTail) {
   }
 }
 
-TEST(KeyDecoderTest, OverlongSequenceStopsBeingSkippedAfterTheTimeout) {
-  KeyDecoder decoder;
-  std::string out;
-  decoder.Feed("\x1b[" + std::string(100, '1'), 0);
-  decoder.Feed("12", kEscapeTimeoutMs);
-  DrainInto(decoder, kEscapeTimeoutMs, out);
-  EXPECT_EQ(out, "12");
-}
-
-// Each feed is (bytes, arrival time); the decoder is drained at drain_ms.
+// A step of a timed case: bytes read, with the moment the reading found nothing more waiting;
+// or, with no bytes, a look that found nothing at all (the caller drains then).
+struct Step {
+  std::string_view bytes;
+  std::int64_t at;
+};
+// The steps in order, each read fed and drained at its moment; then the keys that came out
+// and the deadline that is left.
 struct TimedCase {
-  std::vector<std::pair<std::string_view, std::int64_t>> feeds;
-  std::int64_t drain_ms;
+  const char* name;
+  std::vector<Step> steps;
   std::string keys;
   std::optional<std::int64_t> deadline;
 };
 
+void ExpectTimedTable(const std::vector<TimedCase>& table) {
+  for (const TimedCase& c : table) {
+    KeyDecoder decoder;
+    std::string out;
+    for (const Step& step : c.steps) {
+      decoder.Feed(step.bytes, step.at);
+      DrainInto(decoder, step.at, out);
+    }
+    EXPECT_EQ(out, c.keys) << c.name;
+    EXPECT_EQ(decoder.Deadline(), c.deadline) << c.name;
+  }
+}
+
 TEST(KeyDecoderTest, EscapeTimeout) {
   const std::int64_t t = kEscapeTimeoutMs;
-  const std::vector<TimedCase> table = {
-      {{{"\x1b", 0}}, t - 1, "", t},
-      {{{"\x1b", 0}}, t, "\x1b", std::nullopt},
-      {{{"\x1b", 0}, {"x", t - 1}}, t - 1, X(key::Alt('x')), std::nullopt},
-      {{{"\x1b", 0}, {"x", t}}, t, "\x1bx", std::nullopt},
-      {{{"\x1b", 0}, {"[A", t - 1}}, t - 1, X(key::kUp), std::nullopt},
-      {{{"\x1b", 0}, {"[A", t}}, t, "\x1b[A", std::nullopt},
-      // Each byte of a sequence restarts the wait.
-      {{{"\x1b", 0}, {"[", 30}}, 30 + t - 1, "", 30 + t},
-      {{{"\x1b", 0}, {"[", 30}, {"A", 30 + t - 1}}, 30 + t - 1, X(key::kUp), std::nullopt},
+  ExpectTimedTable({
+      {"Escape, 49 ms later", {{"\x1b", 0}, {"", t - 1}}, "", t},
+      {"Escape, 50 ms later", {{"\x1b", 0}, {"", t}}, "\x1b", std::nullopt},
+      {"Alt-x", {{"\x1b", 0}, {"x", t - 1}}, X(key::Alt('x')), std::nullopt},
+      {"Escape, then x", {{"\x1b", 0}, {"", t}, {"x", t}}, "\x1bx", std::nullopt},
+      {"Up split after 49 ms",
+       {{"\x1b", 0}, {"", t - 1}, {"[A", t - 1}},
+       X(key::kUp),
+       std::nullopt},
+      {"Escape, then [A", {{"\x1b", 0}, {"", t}, {"[A", t}}, "\x1b[A", std::nullopt},
+      // Each read of a sequence restarts the wait.
+      {"Escape [, 49 ms later", {{"\x1b", 0}, {"[", 30}, {"", 30 + t - 1}}, "", 30 + t},
+      {"Up in three reads", {{"\x1b", 0}, {"[", 30}, {"A", 30 + t - 1}}, X(key::kUp), std::nullopt},
       // What is left when the wait is over.
-      {{{"\x1b[", 0}}, t, "[", std::nullopt},
-      {{{"\x1bO", 0}}, t, X(key::Alt('o')), std::nullopt},
-      {{{"\x1b\x1b", 0}}, t, "\x1b\x1b", std::nullopt},
-      {{{"\x1b\x1b[", 0}}, t, "\x1b[", std::nullopt},
-      {{{"\x1b[1;", 0}}, t, "", std::nullopt},
-      {{{"\x1b[[", 0}}, t, "", std::nullopt},
-      {{{"\x1b[M!", 0}}, t, "", std::nullopt},
-      {{{"\xc3", 0}}, t - 1, "", t},
-      {{{"\xc3", 0}}, t, "?", std::nullopt},
-      {{{"\x1b\xe2\x82", 0}}, t, "?", std::nullopt},
+      {"Escape [", {{"\x1b[", 0}, {"", t}}, "[", std::nullopt},
+      {"Escape O", {{"\x1bO", 0}, {"", t}}, X(key::Alt('o')), std::nullopt},
+      {"two Escapes", {{"\x1b\x1b", 0}, {"", t}}, "\x1b\x1b", std::nullopt},
+      {"Escape Escape [", {{"\x1b\x1b[", 0}, {"", t}}, "\x1b[", std::nullopt},
+      {"cut parameters", {{"\x1b[1;", 0}, {"", t}}, "", std::nullopt},
+      {"Escape [ [", {{"\x1b[[", 0}, {"", t}}, "", std::nullopt},
+      {"cut mouse report", {{"\x1b[M!", 0}, {"", t}}, "", std::nullopt},
+      {"UTF-8 lead, 49 ms later", {{"\xc3", 0}, {"", t - 1}}, "", t},
+      {"UTF-8 lead alone", {{"\xc3", 0}, {"", t}}, "?", std::nullopt},
+      {"Alt with cut UTF-8", {{"\x1b\xe2\x82", 0}, {"", t}}, "?", std::nullopt},
       // A key typed after the wait is over is a key of its own.
-      {{{"\x1b[1;", 0}, {"5A", t}}, t, "5A", std::nullopt},
-  };
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const TimedCase& c = table[i];
-    KeyDecoder decoder;
-    for (const auto& [bytes, at] : c.feeds) decoder.Feed(bytes, at);
-    std::string out;
-    DrainInto(decoder, c.drain_ms, out);
-    EXPECT_EQ(out, c.keys) << "case " << i;
-    EXPECT_EQ(decoder.Deadline(), c.deadline) << "case " << i;
-  }
+      {"parameters, then 5A", {{"\x1b[1;", 0}, {"", t}, {"5A", t}}, "5A", std::nullopt},
+  });
+}
+
+// On a slow or loaded machine the rest of a key may be read long after its start, but it was
+// waiting to be read: the wait counts only from a look that found nothing more.
+TEST(KeyDecoderTest, SlowReadsKeepTheirKeys) {
+  const std::int64_t t = kEscapeTimeoutMs;
+  ExpectTimedTable({
+      {"Up read 1 s after its Escape", {{"\x1b", 0}, {"[A", 1000}}, X(key::kUp), std::nullopt},
+      {"Ctrl-Up in five slow reads",
+       {{"\x1b", 0}, {"[", 500}, {"1", 1000}, {";5", 1500}, {"A", 2000}},
+       X(key::kCtrlUp),
+       std::nullopt},
+      {"Alt-x read late", {{"\x1b", 0}, {"x", 10 * t}}, X(key::Alt('x')), std::nullopt},
+      {"UTF-8 character read late", {{"\xc3", 0}, {"\xa4", 10 * t}}, "\x84", std::nullopt},
+      // The wait runs from the slow read on, not from the Escape.
+      {"slow read, then 49 ms", {{"\x1b", 0}, {"[", 500}, {"", 500 + t - 1}}, "", 500 + t},
+      {"slow read, then 50 ms", {{"\x1b", 0}, {"[", 500}, {"", 500 + t}}, "[", std::nullopt},
+  });
+}
+
+TEST(KeyDecoderTest, OverlongSequenceStopsBeingSkippedAfterTheTimeout) {
+  const std::int64_t t = kEscapeTimeoutMs;
+  const std::string overlong = "\x1b[" + std::string(100, '1');
+  ExpectTimedTable({
+      // Its tail is skipped however late it is read, and the skip asks for a wake-up.
+      {"tail read late", {{overlong, 0}, {"12", 10 * t}}, "", 10 * t + t},
+      {"tail and final byte", {{overlong, 0}, {"12~z", 10 * t}}, "z", std::nullopt},
+      {"digits after the wait", {{overlong, 0}, {"", t}, {"12", t}}, "12", std::nullopt},
+  });
 }
 
 TEST(KeyDecoderTest, DrainBeforeTheTimeoutLeavesTheEscapeToALaterDrain) {

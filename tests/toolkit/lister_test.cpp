@@ -1,9 +1,12 @@
-// The list selector: its picture after opening, moving and closing, and the keys that move
-// it or end it, fed through the keyboard queue as the key decoder delivers them.
+// The list selector: its picture after opening, moving and closing, and the keys and mouse
+// events that move it or end it, fed through the keyboard queue as a display delivers them.
 #include "toolkit/lister.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,18 @@
 #include "screen/direct_output.h"
 #include "support/case_name.h"
 #include "support/pc_keys.h"
+#include "support/pc_mouse.h"
+#include "support/scripted_display.h"
 #include "toolkit/window_stack.h"
 
 namespace toolkit_test {
 namespace {
 
+using testsupport::Arrival;
 using testsupport::CaseName;
+using testsupport::Click;
+using testsupport::Mouse;
+using testsupport::MouseAction;
 using testsupport::PrintTo;
 
 constexpr Rect kBox{20, 5, 50, 20};  // 16 lines, a text area of 27 columns
@@ -68,6 +77,7 @@ class TestList : public toolkit::TLister {
   Word getMax() override {
     asked = true;
     if ((console::CursorStart() & 0x20) == 0) saw_cursor_shown = true;
+    if (!console::MouseWanted()) saw_mouse_unwanted = true;
     return static_cast<Word>(entries.size());
   }
 
@@ -81,6 +91,7 @@ class TestList : public toolkit::TLister {
   std::vector<String> entries;
   bool asked = false;
   bool saw_cursor_shown = false;
+  bool saw_mouse_unwanted = false;
 };
 
 // The box as it must look with `top` entries above the first line and the highlight on line
@@ -403,6 +414,218 @@ TEST_F(ListerTest, RedrawsAfterEveryKeyIncludingTheEndingOne) {
   EXPECT_TRUE(list.scribbled);
   EXPECT_TRUE(list.redrawn_every_time);
   EXPECT_TRUE(ShowsBox(console::CurrentPage(), list.entries, 0, 1));
+}
+
+// --- the mouse ----------------------------------------------------------------------------
+
+const std::string kEnter = testsupport::Plain(console::key::kEnter);
+
+console::MouseEvent WheelDown(int x, int y) {
+  return Mouse(MouseAction::kWheelDown, x, y);
+}
+console::MouseEvent WheelUp(int x, int y) {
+  return Mouse(MouseAction::kWheelUp, x, y);
+}
+console::MouseEvent Press(int x, int y, std::int64_t ms = 0) {
+  return Mouse(MouseAction::kLeftPress, x, y, ms);
+}
+console::MouseEvent Release(int x, int y, std::int64_t ms = 0) {
+  return Mouse(MouseAction::kLeftRelease, x, y, ms);
+}
+
+// The box 20..50 x 5..20: bars in columns 20 and 50, blank margins in 21 and 49, the text area
+// 22..48; line i is row 4 + i. A cell 256 columns to the right of one in the box must not wrap
+// onto it.
+struct MouseCase {
+  const char* name;
+  int entries;
+  std::vector<Arrival> input;  // an Escape follows
+  int top, cursor;
+  Byte last;  // Last_Char: Escape, unless the input ended the list earlier
+};
+
+const MouseCase kMouseCases[] = {
+    // wheel
+    {"WheelDownInTheTextArea", 40, {WheelDown(30, 10)}, 0, 2, 27},
+    {"WheelDownOnTheLeftBar", 40, {WheelDown(20, 5)}, 0, 2, 27},
+    {"WheelDownOnTheRightBarsLastRow", 40, {WheelDown(50, 20)}, 0, 2, 27},
+    {"WheelDownBesideTheLeftBar", 40, {WheelDown(21, 12)}, 0, 2, 27},
+    {"WheelUpInTheBox", 40, {kDown, kDown, WheelUp(30, 10)}, 0, 2, 27},
+    {"WheelStepsOnePerEvent",
+     40,
+     {WheelDown(30, 10), WheelDown(30, 10), WheelDown(30, 10)},
+     0,
+     4,
+     27},
+    {"WheelDownOnTheBottomLineScrolls", 40, {Times(kDown, 15), WheelDown(30, 10)}, 1, 16, 27},
+    {"WheelUpOnTheTopLineScrolls",
+     40,
+     {Times(kDown, 16), Times(kUp, 15), WheelUp(30, 10)},
+     0,
+     1,
+     27},
+    {"WheelDownOnTheLastEntryStays", 10, {Times(kDown, 9), WheelDown(30, 10)}, 0, 10, 27},
+    {"WheelLeftOfTheBox", 40, {WheelDown(19, 10)}, 0, 1, 27},
+    {"WheelRightOfTheBox", 40, {WheelDown(51, 10)}, 0, 1, 27},
+    {"WheelAboveTheBox", 40, {WheelDown(30, 4)}, 0, 1, 27},
+    {"WheelBelowTheBox", 40, {WheelDown(30, 21)}, 0, 1, 27},
+    {"WheelUpBelowTheBox", 40, {kDown, WheelUp(30, 21)}, 0, 2, 27},
+    {"WheelOnTheInstructions", 40, {WheelDown(10, 2)}, 0, 1, 27},
+    {"WheelBeyondThePage", 40, {WheelDown(30 + 256, 10)}, 0, 1, 27},
+    // clicks
+    {"ClickOnLine3", 40, {Click{25, 7}}, 0, 3, 27},
+    {"ClickOnTheFirstTextColumn", 40, {Click{22, 12}}, 0, 8, 27},
+    {"ClickOnTheLastTextColumn", 40, {Click{48, 12}}, 0, 8, 27},
+    {"ClickOnTheLastLine", 40, {Click{30, 20}}, 0, 16, 27},
+    {"ClickKeepsTop", 40, {kPgDn, Click{25, 6}}, 16, 2, 27},
+    {"ClickOnTheLeftBar", 40, {Click{20, 7}}, 0, 1, 27},
+    {"ClickBesideTheLeftBar", 40, {Click{21, 7}}, 0, 1, 27},
+    {"ClickBesideTheRightBar", 40, {Click{49, 7}}, 0, 1, 27},
+    {"ClickOnTheRightBar", 40, {Click{50, 7}}, 0, 1, 27},
+    {"ClickLeftOfTheBox", 40, {Click{19, 7}}, 0, 1, 27},
+    {"ClickRightOfTheBox", 40, {Click{51, 7}}, 0, 1, 27},
+    {"ClickAboveTheBox", 40, {Click{30, 4}}, 0, 1, 27},
+    {"ClickBelowTheBox", 40, {Click{30, 21}}, 0, 1, 27},
+    {"ClickOnTheInstructions", 40, {Click{10, 2}}, 0, 1, 27},
+    {"ClickBeyondThePage", 40, {Click{25 + 256, 7}}, 0, 1, 27},
+    {"ClickOnALineWithoutAName", 3, {Click{25, 8}}, 0, 1, 27},
+    {"ClickOnTheLastNameOfAShortList", 3, {Click{25, 7}}, 0, 3, 27},
+    {"RightClickOnAName",
+     40,
+     {Mouse(MouseAction::kRightPress, 25, 7), Mouse(MouseAction::kRightRelease, 25, 7)},
+     0,
+     1,
+     27},
+    {"MiddleClickOnAName",
+     40,
+     {Mouse(MouseAction::kMiddlePress, 25, 7), Mouse(MouseAction::kMiddleRelease, 25, 7)},
+     0,
+     1,
+     27},
+    {"PressAndReleaseOnTwoLines", 40, {Press(25, 7), Release(25, 8)}, 0, 1, 27},
+    {"ReleasedOnTheBarOfTheSameRow", 40, {Press(25, 7), Release(20, 7)}, 0, 1, 27},
+    {"PressedOnTheBarReleasedOnAName", 40, {Press(20, 7), Release(25, 7)}, 0, 1, 27},
+    {"ReleaseWithoutPress", 40, {Release(25, 7)}, 0, 1, 27},
+    {"PressWithoutRelease", 40, {Press(25, 7)}, 0, 1, 27},
+    {"KeyBetweenPressAndRelease", 40, {Press(25, 7), kDown, Release(25, 7)}, 0, 2, 27},
+    {"WheelOutsideBetweenPressAndRelease",
+     40,
+     {Press(25, 7), WheelUp(60, 10), Release(25, 7)},
+     0,
+     1,
+     27},
+    {"RightPressBetweenPressAndRelease",
+     40,
+     {Press(25, 7), Mouse(MouseAction::kRightPress, 25, 7), Release(25, 7)},
+     0,
+     1,
+     27},
+    // double clicks: the time from the first click's release to the second's
+    {"DoubleClickIn399ms", 40, {Click{25, 7, 1000}, Click{25, 7, 1399}}, 0, 3, 13},
+    {"DoubleClickIn400ms", 40, {Click{25, 7, 1000}, Click{25, 7, 1400}}, 0, 3, 13},
+    {"SecondClickAfter401msIsASingleClick", 40, {Click{25, 7, 1000}, Click{25, 7, 1401}}, 0, 3, 27},
+    {"SecondClickHeldTooLong",
+     40,
+     {Click{25, 7, 0}, Press(25, 7, 100), Release(25, 7, 401)},
+     0,
+     3,
+     27},
+    {"DoubleClickAnywhereOnTheLine", 40, {Click{22, 7, 0}, Click{48, 7, 100}}, 0, 3, 13},
+    {"DoubleClickAfterPaging", 40, {kPgDn, Click{25, 6, 0}, Click{25, 6, 50}}, 16, 2, 13},
+    {"ClicksOnTwoLines", 40, {Click{25, 7, 0}, Click{25, 8, 100}}, 0, 4, 27},
+    {"KeyBetweenTwoClicks", 40, {Click{25, 7, 0}, kUp, Click{25, 7, 100}}, 0, 3, 27},
+    {"WheelOutsideBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, WheelDown(60, 10), Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"RightClickBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, Mouse(MouseAction::kRightPress, 25, 7, 20),
+      Mouse(MouseAction::kRightRelease, 25, 7, 30), Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"ClickOnTheBarBetweenTwoClicks",
+     40,
+     {Click{25, 7, 0}, Click{20, 7, 50}, Click{25, 7, 100}},
+     0,
+     3,
+     27},
+    {"DoubleClickOnTheBar", 40, {Click{20, 7, 0}, Click{20, 7, 100}}, 0, 1, 27},
+    {"DoubleClickBelowTheNames", 3, {Click{25, 10, 0}, Click{25, 10, 100}}, 0, 1, 27},
+    // clicks and keys in the order they came
+    {"ClickThenEnter", 40, {Click{25, 9}, kEnter}, 0, 5, 13},
+    {"ClickThenDown", 40, {Click{25, 9}, kDown}, 0, 6, 27},
+    {"DownClickEnter", 40, {kDown, Click{25, 10}, kEnter}, 0, 6, 13},
+    {"ClickDownEnter", 40, {Click{25, 10}, kDown, kEnter}, 0, 7, 13},
+    // no entries
+    {"EmptyListClickOnLine1", 0, {Click{25, 5}}, 0, 1, 27},
+    {"EmptyListDoubleClickOnLine1", 0, {Click{25, 5, 0}, Click{25, 5, 10}}, 0, 1, 27},
+    {"EmptyListWheel", 0, {WheelDown(30, 10), WheelUp(30, 10)}, 0, 1, 27},
+    {"EmptyListWheelAfterPgDn", 0, {kPgDn, WheelDown(30, 10), WheelUp(30, 10)}, 0, 0, 27},
+};
+
+class ListerMouseTest : public ListerTest, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(ListerMouseTest, MovesShowsOrEnds) {
+  const MouseCase& c = GetParam();
+  TestList list(Names(c.entries), stack.get());
+  std::vector<Arrival> input = c.input;
+  input.emplace_back(kEsc);
+  testsupport::Queue(input);
+  list.Run();
+  EXPECT_EQ(list.GetKey(), c.last);
+  EXPECT_EQ(list.Top, c.top);
+  EXPECT_EQ(list.Cursor, c.cursor);
+  EXPECT_TRUE(ShowsBox(console::CurrentPage(), list.entries, c.top, c.cursor));
+  EXPECT_FALSE(console::MouseWaiting());
+  if (c.last != console::key::kEscape) {
+    // Ended before the Escape, which is left for whoever reads next.
+    ASSERT_TRUE(console::KeysWaiting());
+    EXPECT_EQ(console::ReadKey(), console::key::kEscape);
+  }
+  EXPECT_FALSE(console::KeysWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, ListerMouseTest, testing::ValuesIn(kMouseCases), CaseName());
+
+TEST_F(ListerTest, MouseWantedWhileRunningOnly) {
+  TestList list(Names(40), stack.get());
+  EXPECT_FALSE(console::MouseWanted());
+  RunWith(list, kDown + kPgDn);
+  EXPECT_TRUE(list.asked);
+  EXPECT_FALSE(list.saw_mouse_unwanted);
+  EXPECT_FALSE(console::MouseWanted());
+  EXPECT_FALSE(console::CurrentPage().mouse);
+  // Whoever wanted the mouse before the list still wants it after.
+  console::WantMouse(true);
+  RunWith(list, kUp);
+  EXPECT_TRUE(console::MouseWanted());
+}
+
+TEST_F(ListerTest, ThePageShownWhileWaitingFollowsEveryMouseEvent) {
+  auto log = std::make_shared<testsupport::ScriptedDisplay::Log>();
+  console::Start(std::make_unique<testsupport::ScriptedDisplay>(
+      std::vector<console::Input>{
+          testsupport::AsInput({Click{25, 7}}), testsupport::AsInput({WheelDown(30, 10)}),
+          testsupport::AsInput({WheelDown(70, 10)}), testsupport::AsInput({kEsc})},
+      log));
+  screen::Start();
+  TestList list(Names(40), stack.get());
+  list.Run();
+  EXPECT_EQ(list.GetKey(), console::key::kEscape);
+  // Before the click, after it, after the wheel and after the wheel outside the box.
+  const int cursors[] = {1, 3, 4, 4};
+  ASSERT_EQ(log->waited_on.size(), std::size(cursors));
+  for (std::size_t i = 0; i < std::size(cursors); ++i) {
+    SCOPED_TRACE(testing::Message() << "wait " << i);
+    EXPECT_TRUE(ShowsBox(log->waited_on[i], list.entries, 0, cursors[i]));
+    EXPECT_TRUE(log->waited_on[i].mouse);
+  }
+  EXPECT_FALSE(console::CurrentPage().mouse);
+  console::StartHeadless();
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// What the command line does: the list on the terminal, or one scripted action.
+#pragma once
+
+#include "cli/options.h"
+
+namespace cli {
+
+// The list on the terminal for options.file: today's program. Status 1 without a terminal;
+// a file error is the stop in its PC form. options.no_mouse belongs here, where the terminal
+// starts: the list has no mouse yet.
+int RunScreen(const Options& options);
+
+// The scripted actions need no terminal and write no escape sequence; each returns the exit
+// status, and a file error ends in the stop, which the caller has set to its message form.
+// --list: "N<TAB>NAME<LF>" for every entry, the name as the list shows it, in the locale's
+// character set ('?' for a glyph it lacks).
+int List(const Options& options);
+// --select: the TDT text of the entry numbered options.argument (digits only) or of the
+// first entry of that name, as --list writes names, to options.output (drucker.tdt unless
+// given; "-" standard output). Status 1, and nothing written, when there is no such entry.
+int Select(const Options& options);
+// --dump: every record of the collection as text to options.output (standard output unless
+// given).
+int Dump(const Options& options);
+// --compile: the text options.argument ("-" standard input) as a collection in
+// options.output (drucker.dat unless given). Status 65 for a fault in the text, which is
+// named with its line on standard error; then nothing is written.
+int Compile(const Options& options);
+
+}  // namespace cli

@@ -1,0 +1,68 @@
+// Everything is decided from the command line alone before the first file or terminal call;
+// a scripted action first turns the I/O failure stop into its one-line message.
+#include "cli/command_line.h"
+
+#include <csignal>
+#include <new>
+#include <span>
+#include <string>
+
+#include "cli/actions.h"
+#include "cli/last_resort.h"
+#include "cli/options.h"
+#include "cli/streams.h"
+#include "console/halt.h"
+
+namespace cli {
+
+namespace {
+
+// sysexits' EX_USAGE.
+constexpr int kBadCommandLine = 64;
+
+int Run(int argc, char** argv) {
+  std::string error;
+  const std::span<char* const> args(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+  const std::optional<Options> options = ParseOptions(args, error);
+  if (!options) {
+    Complain(error + "\nAufruf: dat2tdt --help");
+    return kBadCommandLine;
+  }
+  // The screen program keeps the PC line, which lands where its user is looking.
+  if (options->action != Action::kScreen) console::SetStopForm(console::StopForm::kMessage);
+  switch (options->action) {
+    case Action::kScreen:
+      return RunScreen(*options);
+    case Action::kHelp:
+      Deliver(std::string(kStandardStream), HelpText());
+      return 0;
+    case Action::kVersion:
+      Deliver(std::string(kStandardStream), VersionText());
+      return 0;
+    case Action::kList:
+      return List(*options);
+    case Action::kSelect:
+      return Select(*options);
+    case Action::kDump:
+      return Dump(*options);
+    case Action::kCompile:
+      return Compile(*options);
+  }
+  return kBadCommandLine;  // every action is a case above
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // Before anything opens a file, so that none of them becomes standard output or error.
+  if (int status = 0; !TakeClosedStandardStreams(status)) return status;
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
+  EndUncaughtForWantOfMemory();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+}
+
+}  // namespace cli

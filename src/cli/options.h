@@ -1,0 +1,42 @@
+// The command line: what the user asked for, read with getopt_long, and the help and version.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace cli {
+
+enum class Action {
+  kScreen,   // no action option: the list on the terminal
+  kList,     // --list
+  kSelect,   // --select=N|NAME
+  kDump,     // --dump
+  kCompile,  // --compile=TEXT|-
+  kHelp,     // --help
+  kVersion,  // --version
+};
+
+struct Options {
+  Action action = Action::kScreen;
+  std::string file;                   // --file: the collection, drucker.dat unless given
+  bool file_given = false;            // --file was given: the user named the collection
+  std::optional<std::string> output;  // --output, when given
+  std::string argument;               // --select's entry, --compile's text
+  bool no_mouse = false;              // --no-mouse: for the list on the terminal
+};
+
+// Reads the arguments after the program's name. --help and --version act where they stand,
+// as GNU programs do; for everything else the whole line is read first. nullopt, with the
+// reason in German in `error`, for a bad command line: an unknown option, a missing, empty
+// or unexpected value, an operand, two actions, --output without an action that writes a
+// file (--select, --dump, --compile), or --file with --compile. A repeated option keeps its
+// last value.
+std::optional<Options> ParseOptions(std::span<char* const> args, std::string& error);
+
+// The usage in German, every option long and short, for --help.
+std::string HelpText();
+// "dat2tdt X.Y.Z" and the licence, for --version.
+std::string VersionText();
+
+}  // namespace cli

@@ -1,0 +1,569 @@
+// The real binary's command line, run as a script runs it: a new session without a terminal,
+// standard input /dev/null, TERM unset. Bad command lines, help and version, --list in two
+// character sets, --select, file errors, the text form's round trip and its syntax errors.
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+#include "support/case_name.h"
+#include "toolkit/startup.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::CaseName;
+using testsupport::DetachedRun;
+using testsupport::PrintTo;
+using testsupport::ReadFile;
+using Names = std::vector<std::string>;
+using Env = std::vector<std::string>;
+
+// The environment of a script: the test's defaults without TERM.
+Env ScriptEnvironment(const std::string& locale = "C.UTF-8") {
+  Env env;
+  for (const std::string& e : testsupport::DefaultEnvironment()) {
+    if (!e.starts_with("TERM=") && !e.starts_with("LANG=")) env.push_back(e);
+  }
+  env.push_back("LC_ALL=" + locale);
+  return env;
+}
+
+// An ISO-8859-1 locale: the system's, or one made with localedef into a private LOCPATH.
+const Env& Latin1Environment() {
+  static const Env env = [] {
+    Env e = ScriptEnvironment("de_DE.ISO-8859-1");
+    if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "de_DE.ISO-8859-1", locale_t{})) {
+      ::freelocale(loc);
+      return e;
+    }
+    static const TempDir locales;
+    testsupport::PtyOptions options;
+    options.argv = {"/usr/bin/localedef",
+                    "-i",
+                    "de_DE",
+                    "-f",
+                    "ISO-8859-1",
+                    (locales.path() / "de_DE.ISO-8859-1").string()};
+    options.env = ScriptEnvironment();
+    testsupport::RunWithoutTerminal(options, std::chrono::seconds(60));
+    e.push_back("LOCPATH=" + locales.path().string());
+    return e;
+  }();
+  return env;
+}
+
+DetachedRun Script(const fs::path& dir, std::vector<std::string> args,
+                   Env env = ScriptEnvironment()) {
+  testsupport::PtyOptions options;
+  options.argv = {DAT2TDT_BINARY};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.env = std::move(env);
+  options.cwd = dir.string();
+  return testsupport::RunWithoutTerminal(options, kDeadline);
+}
+
+// `command` run by sh in `dir`, with the binary as $0: for redirections.
+DetachedRun Shell(const fs::path& dir, const std::string& command) {
+  testsupport::PtyOptions options;
+  options.argv = {"/bin/sh", "-c", command, DAT2TDT_BINARY};
+  options.env = ScriptEnvironment();
+  options.cwd = dir.string();
+  return testsupport::RunWithoutTerminal(options, kDeadline);
+}
+
+bool HasEscape(const std::string& bytes) {
+  return bytes.find('\x1b') != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct BadLine {
+  const char* name;
+  std::vector<std::string> args;
+  const char* reason;
+};
+
+class CliBadCommandLine : public ::testing::TestWithParam<BadLine> {};
+
+// drucker.dat is a FIFO without a writer: a program that opened it would wait for ever, so a
+// prompt end shows that nothing was opened.
+TEST_P(CliBadCommandLine, EndsAt64BeforeOpeningAnything) {
+  const TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "drucker.dat").c_str(), 0600), 0);
+  const auto run = Script(dir.path(), GetParam().args);
+  ASSERT_EQ(run.status, ExitStatus::Exited(64)) << run.err;
+  EXPECT_EQ(run.err, std::string("dat2tdt: ") + GetParam().reason + "\nAufruf: dat2tdt --help\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliBadCommandLine,
+    ::testing::Values(BadLine{"UnknownOption", {"--bogus"}, "unbekannte Option »--bogus«"},
+                      BadLine{"UnknownShort", {"-x"}, "unbekannte Option »-x«"},
+                      BadLine{"MissingValue", {"--list", "--file"}, "»--file« braucht einen Wert"},
+                      BadLine{"UnexpectedValue", {"--list=1"}, "»--list« nimmt keinen Wert"},
+                      BadLine{"Operand", {"drucker.dat"}, "unerwartetes Argument »drucker.dat«"},
+                      BadLine{"ListAndDump",
+                              {"--list", "--dump"},
+                              "nur eine Aktion auf einmal: »--list« und »--dump«"},
+                      BadLine{"ListAndSelect",
+                              {"--list", "--select=1"},
+                              "nur eine Aktion auf einmal: »--list« und »--select«"},
+                      BadLine{"OutputWithoutAction",
+                              {"--output=neu.tdt"},
+                              "»--output« gehört zu --select, --dump oder --compile"},
+                      BadLine{"OutputWithList",
+                              {"-l", "-o", "neu.tdt"},
+                              "»--output« gehört zu --select, --dump oder --compile"},
+                      BadLine{
+                          "FileWithCompile",
+                          {"--compile=drucker.dat", "--file=drucker.dat"},
+                          "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------------------------
+
+// The version of project() in CMakeLists.txt, the one place it is written.
+std::string ProjectVersion() {
+  const std::string cmake = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "CMakeLists.txt");
+  std::smatch m;
+  if (!std::regex_search(cmake, m, std::regex(R"(project\(dat2tdt VERSION ([0-9.]+))"))) {
+    return "(no version in CMakeLists.txt)";
+  }
+  return m[1];
+}
+
+TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
+  const TempDir dir;
+  for (const char* option : {"--version", "-V"}) {
+    const auto run = Script(dir.path(), {option});
+    EXPECT_EQ(run.status, ExitStatus::Exited(0));
+    EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() + "\nLizenz: MIT\n");
+    EXPECT_EQ(run.err, "");
+  }
+  // The man page the build makes names the same version in its header.
+  const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
+  EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
+}
+
+TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
+  const TempDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    const auto run = Script(dir.path(), {option, "--bogus"});
+    EXPECT_EQ(run.status, ExitStatus::Exited(0));
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("Aufruf: dat2tdt")) << run.out;
+    for (const char* name :
+         {"--file", "--list", "--select", "--output", "--dump", "--compile", "--help", "--version",
+          "--no-mouse", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
+      EXPECT_NE(run.out.find(name), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(Entries(dir.path()), Names{});
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Names as the list shows them: the stored length, 25 at most, PC glyphs for every byte.
+std::vector<Record> NamesToShow() {
+  return {
+      Record().Name("Alpha"),
+      Record().Name("B\x81rodrucker \x8e"),
+      Record().Name("\x01\x09\x0a"),
+      Record().Name(std::string(25, 'A')).Poke(4, 30),
+      Record().Name("Kurzname").Poke(4, 4),
+      Record(),
+      Record().Name("\xff\xe1\xc4\x9f"),
+  };
+}
+
+struct Listing {
+  const char* name;
+  std::function<Env()> env;
+  std::string out;
+};
+
+class CliList : public ::testing::TestWithParam<Listing> {};
+
+TEST_P(CliList, PrintsEveryEntryInTheLocalesCharacterSet) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(NamesToShow()));
+  const auto run = Script(dir.path(), {"--list"}, GetParam().env());
+  EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+const std::string kAs(25, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliList,
+    ::testing::Values(
+        Listing{
+            "Utf8", [] { return ScriptEnvironment(); },
+            "1\tAlpha\n2\tB\xc3\xbcrodrucker \xc3\x84\n3\t\xe2\x98\xba\xe2\x97\x8b\xe2\x97\x99\n"
+            "4\t" +
+                kAs + "\n5\tKurz\n6\t\n7\t\xc2\xa0\xc3\x9f\xe2\x94\x80\xc6\x92\n"},
+        // No C1 byte either: the set has none of the glyphs that would land there.
+        Listing{"Latin1", [] { return Latin1Environment(); },
+                "1\tAlpha\n2\tB\xfcrodrucker \xc4\n3\t???\n4\t" + kAs +
+                    "\n5\tKurz\n6\t\n7\t\xa0\xdf??\n"},
+        Listing{"Ascii", [] { return ScriptEnvironment("C"); },
+                "1\tAlpha\n2\tB?rodrucker ?\n3\t???\n4\t" + kAs + "\n5\tKurz\n6\t\n7\t????\n"}),
+    CaseName());
+
+TEST(CliListEmpty, PrintsNothing) {
+  const TempDir dir;
+  WriteFile(dir.path() / "leer.dat", "");
+  const auto run = Script(dir.path(), {"-l", "-f", "leer.dat"});
+  EXPECT_EQ(run.status, ExitStatus::Exited(0));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<Record> ToSelect() {
+  return {
+      Record().Name("Epson FX-80").Set(testsupport::kInit, "\x1b@"),
+      Record().Name("B\x81rodrucker").Set(testsupport::kInit, "\x1bR\x02"),
+      Record().Name("7").Set(testsupport::kInit,
+                             "\x1b"
+                             "7"),
+      Record().Name("Epson FX-80").Set(testsupport::kInit, "\x1b@\x1b@"),
+      Record().Name("Star").Set(testsupport::kFettan,
+                                "\x1b"
+                                "E"),
+  };
+}
+
+struct Selection {
+  const char* name;
+  std::vector<std::string> args;
+  std::function<Env()> env;
+  int entry;            // 1-based; 0: no such entry
+  std::string written;  // the file that gets the driver; "-": standard output
+};
+
+class CliSelect : public ::testing::TestWithParam<Selection> {};
+
+TEST_P(CliSelect, WritesTheDriverOfThatEntryOrNothing) {
+  const Selection& s = GetParam();
+  const TempDir dir;
+  const auto records = ToSelect();
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  const auto run = Script(dir.path(), s.args, s.env());
+  EXPECT_FALSE(HasEscape(run.out) || HasEscape(run.err));
+  if (s.entry == 0) {
+    EXPECT_EQ(run.status, ExitStatus::Exited(1));
+    EXPECT_TRUE(
+        std::regex_match(run.err, std::regex("dat2tdt: drucker\\.dat: kein Eintrag »[^\n]*« "
+                                             "\\(die Sammlung hat 5\\)\n")))
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+    return;
+  }
+  EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Record& record = records[static_cast<std::size_t>(s.entry - 1)];
+  if (s.written == "-") {
+    WriteFile(dir.path() / "stdout.tdt", run.out);
+    EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / "stdout.tdt", record));
+    EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "stdout.tdt"}));
+  } else {
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / s.written, record));
+    EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", s.written}));
+  }
+}
+
+const auto kUtf8 = [] { return ScriptEnvironment(); };
+const auto kLatin1 = [] { return Latin1Environment(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliSelect,
+    ::testing::Values(
+        Selection{"Number", {"--select=2"}, kUtf8, 2, "drucker.tdt"},
+        Selection{"NumberWithZeros", {"-s", "0002"}, kUtf8, 2, "drucker.tdt"},
+        Selection{"FirstOfTwoEqualNames", {"--select", "Epson FX-80"}, kUtf8, 1, "drucker.tdt"},
+        // Digits are a number, never a name: "3" is the entry named "7".
+        Selection{"DigitsAreANumber", {"--select=3"}, kUtf8, 3, "drucker.tdt"},
+        Selection{"NameOfDigitsIsNotFound", {"--select=7"}, kUtf8, 0, ""},
+        Selection{"UmlautInUtf8", {"--select=B\xc3\xbcrodrucker"}, kUtf8, 2, "drucker.tdt"},
+        Selection{"UmlautInLatin1", {"--select=B\xfcrodrucker"}, kLatin1, 2, "drucker.tdt"},
+        Selection{"Utf8NameInLatin1", {"--select=B\xc3\xbcrodrucker"}, kLatin1, 0, ""},
+        Selection{"ToStandardOutput", {"--select=5", "--output=-"}, kUtf8, 5, "-"},
+        Selection{"ToAFile", {"-s", "Star", "-o", "mein.tdt"}, kUtf8, 5, "mein.tdt"},
+        Selection{"Zero", {"--select=0"}, kUtf8, 0, ""},
+        Selection{"PastTheEnd", {"--select=6"}, kUtf8, 0, ""},
+        Selection{"HugeNumber", {"--select=99999999999999999999999"}, kUtf8, 0, ""},
+        Selection{"UnknownName", {"--select=Nichts"}, kUtf8, 0, ""},
+        Selection{"NamesAreExact", {"--select=epson fx-80"}, kUtf8, 0, ""}),
+    CaseName());
+
+TEST(CliSelectMissing, LeavesAnOldDriverAlone) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToSelect()));
+  WriteFile(dir.path() / "drucker.tdt", "alt");
+  const auto run = Script(dir.path(), {"--select=Nichts"});
+  EXPECT_EQ(run.status, ExitStatus::Exited(1));
+  EXPECT_EQ(ReadFile(dir.path() / "drucker.tdt"), "alt");
+}
+
+// The collection --file names is the one read, for every action.
+TEST(CliFileOption, NamesTheCollectionOfEveryAction) {
+  const TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  WriteFile(dir.path() / "sub" / "andere.dat", Collection(Numbered(2)));
+  const auto list = Script(dir.path(), {"--file=sub/andere.dat", "--list"});
+  EXPECT_EQ(list.out, "1\tDrucker 1\n2\tDrucker 2\n");
+  const auto select = Script(dir.path(), {"-f", "sub/andere.dat", "-s", "Drucker 2"});
+  EXPECT_EQ(select.status, ExitStatus::Exited(0)) << select.err;
+  EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / "drucker.tdt", Numbered(2)[1]));
+  const auto dump = Script(dir.path(), {"--dump", "--file", "sub/andere.dat"});
+  EXPECT_NE(dump.out.find("\"Drucker 2\""), std::string::npos) << dump.out;
+}
+
+// Names the user gives are the streams they are, as cat would take them: a FIFO is read and
+// written (where drucker.dat or drucker.tdt as a FIFO is refused), and so is a pipe's
+// /dev/stdin.
+TEST(CliFileOption, ReadsAndWritesTheStreamsTheUserNames) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(2)));
+  ASSERT_EQ(::mkfifo((dir.path() / "ein").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "aus").c_str(), 0600), 0);
+
+  const auto list = Shell(dir.path(), "cat drucker.dat >ein & \"$0\" --file=ein --list; wait");
+  EXPECT_EQ(list.status, ExitStatus::Exited(0)) << list.err;
+  EXPECT_EQ(list.out, "1\tDrucker 1\n2\tDrucker 2\n");
+
+  const auto select =
+      Shell(dir.path(), "\"$0\" --select=2 --output=aus & cat aus >got.tdt; wait $!");
+  EXPECT_EQ(select.status, ExitStatus::Exited(0)) << select.err;
+  EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / "got.tdt", Numbered(2)[1]));
+
+  const auto piped =
+      Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=/dev/stdin --output=neu.dat");
+  EXPECT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
+  EXPECT_EQ(ReadFile(dir.path() / "neu.dat"), Collection(Numbered(2)));
+  EXPECT_EQ(Entries(dir.path()), (Names{"aus", "drucker.dat", "ein", "got.tdt", "neu.dat"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct FileError {
+  const char* name;
+  std::function<void(const fs::path& dir)> prepare;
+  std::string command;  // sh -c, the binary as $0
+  int status;
+  std::string line;
+};
+
+class CliFileErrors : public ::testing::TestWithParam<FileError> {};
+
+TEST_P(CliFileErrors, OneLineOnStandardErrorAndTheNumberAsStatus) {
+  const FileError& e = GetParam();
+  const TempDir dir;
+  e.prepare(dir.path());
+  const Names before = Entries(dir.path());
+  const auto run = Shell(dir.path(), e.command);
+  EXPECT_EQ(run.status, ExitStatus::Exited(e.status));
+  EXPECT_EQ(run.err, e.line);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Entries(dir.path()), before);
+}
+
+void ThreeRecords(const fs::path& dir) {
+  WriteFile(dir / "drucker.dat", Collection(Numbered(3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliFileErrors,
+    ::testing::Values(
+        FileError{"Missing", [](const fs::path&) {}, "exec \"$0\" --list", 2,
+                  "dat2tdt: drucker.dat: Datei nicht gefunden (Fehler 2 beim Öffnen)\n"},
+        FileError{
+            "CutRecord",
+            [](const fs::path& d) { WriteFile(d / "drucker.dat", Collection(Numbered(3)) + "x"); },
+            "exec \"$0\" --list", 100,
+            "dat2tdt: drucker.dat: Datei unvollständig oder nicht lesbar (Fehler 100 beim "
+            "Lesen)\n"},
+        FileError{"CutRecordDump",
+                  [](const fs::path& d) {
+                    WriteFile(d / "drucker.dat", Collection(Numbered(1)).substr(0, 577));
+                  },
+                  "exec \"$0\" --dump", 100,
+                  "dat2tdt: drucker.dat: Datei unvollständig oder nicht lesbar (Fehler 100 beim "
+                  "Lesen)\n"},
+        FileError{"LinkLoop",
+                  [](const fs::path& d) { fs::create_symlink("schleife", d / "schleife"); },
+                  "exec \"$0\" --file=schleife --select=1", 3,
+                  "dat2tdt: schleife: Pfad nicht gefunden (Fehler 3 beim Öffnen)\n"},
+        FileError{"CollectionIsADirectory",
+                  [](const fs::path& d) { fs::create_directory(d / "sub"); },
+                  "exec \"$0\" -f sub --dump", 5,
+                  "dat2tdt: sub: Zugriff verweigert (Fehler 5 beim Öffnen)\n"},
+        FileError{"OutputIsADirectory",
+                  [](const fs::path& d) {
+                    ThreeRecords(d);
+                    fs::create_directory(d / "sub");
+                  },
+                  "exec \"$0\" --dump --output=sub", 5,
+                  "dat2tdt: sub: Zugriff verweigert (Fehler 5 beim Anlegen)\n"},
+        FileError{"OutputInAMissingDirectory", ThreeRecords,
+                  "exec \"$0\" --select=1 --output=fehlt/neu.tdt", 2,
+                  "dat2tdt: fehlt/neu.tdt: Datei nicht gefunden (Fehler 2 beim Anlegen)\n"},
+        FileError{"FullDisk", ThreeRecords, "exec \"$0\" --dump --output=/dev/full", 101,
+                  "dat2tdt: /dev/full: Datenträger voll oder nicht beschreibbar (Fehler 101 beim "
+                  "Schreiben)\n"},
+        FileError{"FullStandardOutput", ThreeRecords, "exec \"$0\" --list >/dev/full", 101,
+                  "dat2tdt: Standardausgabe: Datenträger voll oder nicht beschreibbar (Fehler 101 "
+                  "beim Schreiben)\n"},
+        FileError{"MissingText", [](const fs::path&) {}, "exec \"$0\" --compile=fehlt.txt", 2,
+                  "dat2tdt: fehlt.txt: Datei nicht gefunden (Fehler 2 beim Öffnen)\n"},
+        FileError{"TextIsADirectory", [](const fs::path& d) { fs::create_directory(d / "sub"); },
+                  "exec \"$0\" --compile=sub", 5,
+                  "dat2tdt: sub: Zugriff verweigert (Fehler 5 beim Öffnen)\n"},
+        FileError{"UnreadableStandardInput",
+                  [](const fs::path& d) { fs::create_directory(d / "sub"); },
+                  "exec \"$0\" --compile=- <sub", 5,
+                  "dat2tdt: Standardeingabe: Zugriff verweigert (Fehler 5 beim Lesen)\n"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------------------------
+
+// Every byte value in every position of a record, through --dump and --compile, by files and
+// by pipes.
+TEST(CliRoundTrip, DumpThenCompileGivesTheCollectionBackByteForByte) {
+  const TempDir dir;
+  const std::string bytes = testsupport::EveryByteEverywhere();
+  WriteFile(dir.path() / "drucker.dat", bytes);
+
+  const auto dump = Script(dir.path(), {"--dump", "--output=sammlung.txt"});
+  ASSERT_EQ(dump.status, ExitStatus::Exited(0)) << dump.err;
+  EXPECT_EQ(dump.out, "");
+  const std::string text = ReadFile(dir.path() / "sammlung.txt");
+  for (const char c : text) {
+    ASSERT_TRUE(static_cast<Byte>(c) >= 0x20 || c == '\n' || c == '\t') << int{c};
+  }
+  const auto compile = Script(dir.path(), {"--compile=sammlung.txt", "--output=neu.dat"});
+  ASSERT_EQ(compile.status, ExitStatus::Exited(0)) << compile.err;
+  EXPECT_EQ(ReadFile(dir.path() / "neu.dat"), bytes);
+
+  const auto piped = Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=- --output=-");
+  ASSERT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
+  EXPECT_EQ(piped.out, bytes);
+  EXPECT_EQ(Shell(dir.path(), "exec \"$0\" --dump").out, text) << "the dump goes to stdout";
+}
+
+// The list uses 1000 entries; the copy as text loses none beyond them.
+TEST(CliRoundTrip, CarriesTheRecordsPastTheThousandTheListUses) {
+  const TempDir dir;
+  const std::string bytes = Collection(Numbered(1001));
+  WriteFile(dir.path() / "drucker.dat", bytes);
+  const auto piped = Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=- --output=-");
+  ASSERT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
+  EXPECT_EQ(piped.out, bytes);
+  const auto list = Script(dir.path(), {"--list"});
+  EXPECT_TRUE(list.out.ends_with("\n1000\tDrucker 1000\n"));
+}
+
+TEST(CliRoundTrip, CompileReplacesDruckerDatUnlessToldOtherwise) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", "alt");
+  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
+  const auto run = Script(dir.path(), {"--compile=t.txt"});
+  ASSERT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), Collection({Record().Name("Neu")}));
+  EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "t.txt"}));
+}
+
+struct SyntaxError {
+  const char* name;
+  std::string text;
+  std::string line;  // the start of the message: "TEXT:LINE: "
+};
+
+class CliSyntaxErrors : public ::testing::TestWithParam<SyntaxError> {};
+
+TEST_P(CliSyntaxErrors, NameTheLineAndLeaveTheOutputAlone) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", "alt");
+  WriteFile(dir.path() / "in.txt", GetParam().text);
+  for (const char* command : {"exec \"$0\" --compile=in.txt", "exec \"$0\" --compile=- <in.txt"}) {
+    const auto run = Shell(dir.path(), command);
+    EXPECT_EQ(run.status, ExitStatus::Exited(65));
+    const std::string text =
+        std::string(command).find('<') != std::string::npos ? "Standardeingabe" : "in.txt";
+    EXPECT_TRUE(run.err.starts_with("dat2tdt: " + text + ":" + GetParam().line + ": ")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), "alt");
+    EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "in.txt"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliSyntaxErrors,
+    ::testing::Values(SyntaxError{"UnknownField", "name \"A\"\nfett ESC\n", "2"},
+                      SyntaxError{"LateLine",
+                                  "# Kopf\n\nname \"A\"\ninit ESC\n\nname \"B\"\ninit 300\n", "7"},
+                      SyntaxError{"BeforeTheFirstName", "init ESC\n", "1"},
+                      SyntaxError{"NotUtf8", "name \"A\"\nname \"\xfc\"\n", "2"},
+                      SyntaxError{"ControlCharacter", "name \"A\x1b\"\n", "1"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------------------------
+
+// The screen program reads the collection --file names; --no-mouse is taken.
+TEST(CliScreen, ListsTheNamedCollection) {
+  const TempDir dir;
+  const auto records = Numbered(3);
+  WriteFile(dir.path() / "andere.dat", Collection(records));
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY, "--file=andere.dat", "--no-mouse"};
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitForList());
+  EXPECT_TRUE(run.ShowsLine(3, "Drucker 3", false));
+  run.ExpectKeysWrite(std::string(key::Down) + std::string(key::Enter), records[1]);
+}
+
+// On the screen a file error keeps the PC line, naming the file given.
+TEST(CliScreen, KeepsTheRuntimeErrorLine) {
+  const TempDir dir;
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY, "-f", "fehlt.dat"};
+  ProgramRun run(options);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(2));
+  EXPECT_NE(run.Pty().Output().find("Runtime error 002 at open fehlt.dat.\r\n"), std::string::npos)
+      << run.Pty().Output();
+  run.ExpectTerminalBack();
+}
+
+// A bad command line on a terminal: the two lines and nothing else, the settings untouched.
+TEST(CliScreen, ABadCommandLineLeavesTheTerminalAlone) {
+  const TempDir dir;
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY, "--bogus"};
+  ProgramRun run(options);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(64));
+  EXPECT_EQ(run.Pty().Output(),
+            "dat2tdt: unbekannte Option »--bogus«\r\nAufruf: dat2tdt --help\r\n");
+  EXPECT_TRUE(testsupport::SameTermios(run.Pty().TermiosBefore(), run.Pty().TermiosNow()));
+  EXPECT_EQ(Entries(dir.path()), Names{});
+}
+
+}  // namespace
+}  // namespace e2e
