@@ -26,6 +26,7 @@
 #include "terminal/glyphs_cp437.h"
 #include "terminal/key_decoder.h"
 #include "terminal/locale_charset.h"
+#include "terminal/mouse_reporting.h"
 #include "terminal/startup_query.h"
 #include "terminal/term_caps.h"
 #include "terminal/terminal_picture.h"
@@ -56,8 +57,9 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-bool NoColorRequested() {
-  const char* value = std::getenv("NO_COLOR");
+// An environment variable set to something, as NO_COLOR counts.
+bool Requested(const char* name) {
+  const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
@@ -73,7 +75,7 @@ bool IsControllingTerminal(int fd, int tty) {
 class Terminal final : public console::Display {
  public:
   Terminal(int fd, int input, std::unique_ptr<TtyMode> mode, TermCaps caps, LocaleCharset charset,
-           bool monochrome, bool stdout_is_console)
+           bool monochrome, bool stdout_is_console, bool mouse)
       : fd_(fd),
         input_(input),
         mode_(std::move(mode)),
@@ -81,6 +83,7 @@ class Terminal final : public console::Display {
         charset_(std::move(charset)),
         picture_(caps_, monochrome, charset_),
         decoder_(charset_.Utf8()),
+        mouse_(mouse),
         monochrome_(monochrome),
         stdout_is_console_(stdout_is_console),
         suspend_character_(mode_->SuspendCharacter()) {
@@ -101,9 +104,12 @@ class Terminal final : public console::Display {
     if (restored_) return;
     frame_.clear();
     picture_.Present(page, frame_);
+    // Clicks are for the page, and only while it is shown.
+    mouse_.Want(page.mouse && !picture_.NoticeShown(), frame_);
     if (frame_.empty()) return;
-    if (!Write(frame_)) HungUp();
+    // Before the bytes go out: a fatal signal while they do must find the modes they set.
     UpdateEmergencyRestore();
+    if (!Write(frame_)) HungUp();
   }
 
   Input ReadInput() override {
@@ -156,7 +162,7 @@ class Terminal final : public console::Display {
     if (restored_) return;
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    const std::string bytes = picture_.PutBack();
+    const std::string bytes = PutBack();
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
@@ -190,13 +196,14 @@ class Terminal final : public console::Display {
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
-      if (!Write(picture_.PutBack())) HungUp();
+      if (!Write(PutBack())) HungUp();
       mode_->Suspend();
       Repaint();
     }
     if ((signals & kSigCont) != 0) {
-      // Whoever had the terminal meanwhile may have changed its settings and picture.
+      // Whoever had the terminal meanwhile may have changed its settings, modes and picture.
       mode_->Reenter();
+      mouse_.Forget();
       Repaint();
     }
     if ((signals & kSigWinch) != 0) Repaint();
@@ -248,7 +255,9 @@ class Terminal final : public console::Display {
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
       const auto* key = std::get_if<KeyPress>(&event);
-      if (key == nullptr) {
+      if (const auto* mouse = std::get_if<console::MouseEvent>(&event)) {
+        input.mouse.push_back({input.keys.size(), *mouse});
+      } else if (key == nullptr) {
         query_.Take(event);
         picture_.SetSynchronized(query_.Synchronized());
       } else if (key->code == console::key::kExtended) {
@@ -307,9 +316,19 @@ class Terminal final : public console::Display {
     EndBySignal(SIGHUP);
   }
 
-  // What a fatal signal writes changes with the frames (the cursor shape, synchronized output).
+  // The put-back for the shell: the picture's, and mouse reporting off. Reporting counts as off
+  // from here on, so the next frame switches it on again where the page still wants it.
+  std::string PutBack() {
+    std::string bytes = picture_.PutBack();
+    mouse_.TurnOff(bytes);
+    return bytes;
+  }
+
+  // What a fatal signal writes changes with the frames (the cursor shape, synchronized output,
+  // the mouse).
   void UpdateEmergencyRestore() {
     std::string bytes = picture_.EmergencyRestore();
+    mouse_.AppendOff(bytes);
     if (bytes != emergency_) {
       mode_->SetEmergencyRestore(bytes);
       emergency_ = std::move(bytes);
@@ -324,6 +343,7 @@ class Terminal final : public console::Display {
   const LocaleCharset charset_;
   TerminalPicture picture_;
   KeyDecoder decoder_;
+  MouseReporting mouse_;
   StartupQuery query_;
   bool monochrome_;
   bool stdout_is_console_;
@@ -340,7 +360,7 @@ class Terminal final : public console::Display {
 
 }  // namespace
 
-std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) {
+std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, bool mouse) {
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
@@ -360,7 +380,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) 
     ::close(fd);
     return nullptr;
   }
-  const bool monochrome = NoColorRequested() || caps.colors < 8;
+  const bool monochrome = Requested("NO_COLOR") || caps.colors < 8;
+  const bool with_mouse = mouse && caps.mouse && !Requested("DAT2TDT_NO_MOUSE");
   const bool stdout_is_console = IsControllingTerminal(STDOUT_FILENO, fd);
   const int input = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   std::unique_ptr<TtyMode> mode = input >= 0 ? TtyMode::Enter(fd) : nullptr;
@@ -373,7 +394,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) 
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
                                     LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
-                                    monochrome, stdout_is_console);
+                                    monochrome, stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal

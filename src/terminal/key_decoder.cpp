@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "terminal/key_sequence.h"
 
@@ -58,10 +59,41 @@ void KeyDecoder::Resolve(bool timed_out) {
     const Step step = DecodeFront(std::string_view(pending_).substr(front), timed_out, utf8_);
     if (step.kind == Kind::kNeedMore) break;
     if (step.kind == Kind::kEmit) ready_.push_back(KeyPress{step.code, step.scan});
-    if (step.kind == Kind::kReport) ready_.push_back(step.report);
+    if (step.kind == Kind::kReport) Report(step.report, step.release_unnamed);
     front += step.length;
   }
   pending_.erase(0, front);
+}
+
+void KeyDecoder::Report(const InputEvent& report, bool release_unnamed) {
+  const auto* mouse = std::get_if<console::MouseEvent>(&report);
+  if (mouse == nullptr) {
+    ready_.push_back(report);
+    return;
+  }
+  console::MouseEvent event = *mouse;
+  event.ms = last_byte_ms_;
+  using console::MouseAction;
+  switch (event.action) {
+    case MouseAction::kLeftPress:
+      pressed_ = MouseAction::kLeftRelease;
+      break;
+    case MouseAction::kMiddlePress:
+      pressed_ = MouseAction::kMiddleRelease;
+      break;
+    case MouseAction::kRightPress:
+      pressed_ = MouseAction::kRightRelease;
+      break;
+    default:
+      if (release_unnamed) {
+        // A release with no press before it is none the program can place.
+        if (!pressed_) return;
+        event.action = *pressed_;
+      }
+      pressed_.reset();
+      break;
+  }
+  ready_.push_back(event);
 }
 
 }  // namespace terminal

@@ -15,7 +15,7 @@ enum class Kind : std::uint8_t {
   kNeedMore,   // the bytes may begin a longer key: wait
   kSwallow,    // `length` bytes are no key (unknown, broken or a terminal report)
   kEmit,       // `length` bytes are one key
-  kReport,     // `length` bytes are a terminal's answer to a query
+  kReport,     // `length` bytes are a terminal's answer to a query, or a mouse report
   kLoneIntro,  // just `ESC [` or `ESC O` and nothing more is coming
 };
 struct Step {
@@ -23,7 +23,9 @@ struct Step {
   std::size_t length = 0;
   Byte code = 0;        // the character, or 0 for an extended key
   Byte scan = 0;        // the scan code of an extended key
-  InputEvent report{};  // what a kReport answered
+  InputEvent report{};  // what a kReport answered, or the mouse event it reported
+  // An X10 release, which does not say which button: the decoder knows the one pressed last.
+  bool release_unnamed = false;
 };
 
 // Decodes the key at the front of `s` (not empty). timed_out: no more bytes are coming, so
