@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/mouse.h"
+#include "console/types.h"
 #include "terminal/input_events.h"
+#include "terminal/key_sequence.h"
 
 namespace terminal {
 
@@ -52,6 +54,9 @@ class KeyDecoder {
   // Takes a report: a mouse event timed and, where its form does not say, told which button
   // went up.
   void Report(const InputEvent& report, bool release_unnamed);
+  // Drops `b` when it continues the tail of a cut mouse report; a byte that does not ends the
+  // tail.
+  bool SkipTail(Byte b);
 
   bool utf8_;
   std::string pending_;            // the start of a key whose end has not arrived yet
@@ -60,6 +65,8 @@ class KeyDecoder {
   std::int64_t last_byte_ms_ = 0;
   // Inside the tail of an over-long sequence, dropped until its final byte.
   bool skipping_ = false;
+  // What may still come of a mouse report that a pause cut off.
+  MouseTail tail_;
   // The release of the mouse button pressed last and not yet released.
   std::optional<console::MouseAction> pressed_;
 };

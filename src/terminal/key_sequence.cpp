@@ -556,6 +556,18 @@ Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
 
 }  // namespace
 
+MouseTail TailOfCutMouseReport(std::string_view cut, bool utf8) {
+  if (cut.starts_with("\x1b[<")) return {true, false, 0};
+  if (!cut.starts_with("\x1b[M")) return {};
+  MouseTail tail{false, false, 3};
+  for (std::size_t i = 3; i < cut.size() && tail.fields > 0; --tail.fields) {
+    const bool two = utf8 && At(cut, i) >= 0xC0;
+    tail.continuation = two && i + 1 == cut.size();
+    i += two ? 2u : 1u;
+  }
+  return tail;
+}
+
 Step DecodeFront(std::string_view s, bool timed_out, bool utf8) {
   return At(s, 0) == kEsc ? EscapeKey(s, timed_out, utf8) : PlainKey(s, timed_out, utf8);
 }

@@ -28,6 +28,19 @@ struct Step {
   bool release_unnamed = false;
 };
 
+// What may still come of a mouse report that was cut off: the rest of an SGR report (digits
+// and semicolons up to its final M or m), or what an X10 report still lacked: the second byte
+// of a UTF-8 coordinate, then whole coordinates.
+struct MouseTail {
+  bool sgr = false;
+  bool continuation = false;
+  int fields = 0;
+  bool Expected() const { return sgr || continuation || fields > 0; }
+};
+// The tail to expect where `cut`, all that arrived before a pause, is the start of a mouse
+// report; none for anything else.
+MouseTail TailOfCutMouseReport(std::string_view cut, bool utf8);
+
 // Decodes the key at the front of `s` (not empty). timed_out: no more bytes are coming, so
 // whatever could still grow into a longer key is resolved as it stands. utf8: characters
 // above 127 arrive as UTF-8 (else as single Latin-1 bytes).
