@@ -82,7 +82,7 @@ class Canvas {
     cell_h_ = ascent_ - static_cast<int>(face_->size->metrics.descender >> 6);
     width_ = cell_w_ * kCols;
     height_ = cell_h_ * kRows;
-    pixels_.resize(static_cast<std::size_t>(width_ * height_ * 3));
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
   }
   ~Canvas() {
     FT_Done_Face(face_);
@@ -134,7 +134,9 @@ class Canvas {
     const auto mix = [alpha](Byte f, Byte b) {
       return static_cast<Byte>((f * alpha + b * (255 - alpha)) / 255);
     };
-    const auto at = static_cast<std::size_t>((y * width_ + x) * 3);
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)) *
+                           3;
     pixels_[at] = mix(fg.r, bg.r);
     pixels_[at + 1] = mix(fg.g, bg.g);
     pixels_[at + 2] = mix(fg.b, bg.b);

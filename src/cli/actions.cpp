@@ -30,7 +30,7 @@ constexpr int kNoSuchEntry = 1;
 
 // A script reads whatever it cannot type as '?', the same in the list and in a name it gives.
 LocaleCharset UserCharset() {
-  return LocaleCharset(LocaleCharset::UserCodeset(), [](Byte) { return '?'; });
+  return {LocaleCharset::UserCodeset(), [](Byte) { return '?'; }};
 }
 
 // The entry that `wanted` names among Coll[1..Anzahl]; 0 for none.
@@ -50,15 +50,15 @@ Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
 
 // Who chose the collection's name: the user with --file, else the program.
 converter::Named DatNamed(const Options& options) {
-  return options.file_given ? converter::Named::ByUser : converter::Named::ByProgram;
+  return options.file_given ? converter::Named::kByUser : converter::Named::kByProgram;
 }
 
 // The output the user named, or the action's own default.
 void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
   if (options.output) {
-    Deliver(*options.output, bytes, converter::Named::ByUser);
+    Deliver(*options.output, bytes, converter::Named::kByUser);
   } else {
-    Deliver(fallback, bytes, converter::Named::ByProgram);
+    Deliver(fallback, bytes, converter::Named::kByProgram);
   }
 }
 

@@ -4,9 +4,10 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 #include <strings.h>
 
+#include <clocale>
+#include <cstdint>
 #include <cstdlib>
 
 #include "terminal/glyphs_cp437.h"
@@ -32,6 +33,11 @@ bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
 }
 
+// iconv_open's failure is (iconv_t)-1; compared as a number, so no pointer is made from one.
+bool Opened(iconv_t cd) {
+  return reinterpret_cast<std::intptr_t>(cd) != -1;
+}
+
 // `utf8` in the set of `cd`; empty when the set lacks it.
 std::string Encode(iconv_t cd, std::string_view utf8) {
   ::iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state for every glyph
@@ -44,23 +50,23 @@ std::string Encode(iconv_t cd, std::string_view utf8) {
       ::iconv(cd, nullptr, nullptr, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
     return {};
   }
-  return std::string(out, static_cast<std::size_t>(out_at - out));
+  return {out, static_cast<std::size_t>(out_at - out)};
 }
 
 }  // namespace
 
 LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in) {
-  const auto failed = reinterpret_cast<iconv_t>(-1);
   iconv_t cd = ::iconv_open(std::string(codeset).c_str(), "UTF-8");
-  if (cd == failed) cd = ::iconv_open(kAscii, "UTF-8");
+  if (!Opened(cd)) cd = ::iconv_open(kAscii, "UTF-8");
+  const bool opened = Opened(cd);
   for (std::size_t b = 0; b < glyphs_.size(); ++b) {
     const auto byte = static_cast<Byte>(b);
-    std::string glyph = cd == failed ? std::string() : Encode(cd, terminal::Cp437Utf8(byte));
+    std::string glyph = opened ? Encode(cd, terminal::Cp437Utf8(byte)) : std::string();
     const bool shown =
         !glyph.empty() && !(glyph.size() == 1 && IsControl(static_cast<unsigned char>(glyph[0])));
     glyphs_[b] = shown ? std::move(glyph) : std::string(1, stand_in(byte));
   }
-  if (cd != failed) ::iconv_close(cd);
+  if (opened) ::iconv_close(cd);
 }
 
 std::string LocaleCharset::UserCodeset() {

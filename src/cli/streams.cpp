@@ -13,7 +13,7 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 std::string ReadStdin() {
   std::string bytes;
@@ -24,14 +24,14 @@ std::string ReadStdin() {
     if (n > 0) {
       bytes.append(chunk, static_cast<std::size_t>(n));
     } else if (errno != EINTR) {
-      converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::Read), "read",
+      converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kRead), "read",
                         kStdinName);
     }
   }
 }
 
 std::string ReadFile(const std::string& name) {
-  converter::InputFile f(name, converter::Named::ByUser);
+  converter::InputFile f(name, converter::Named::kByUser);
   std::string bytes;
   std::size_t got;
   do {
@@ -57,7 +57,7 @@ void Deliver(const std::string& name, std::string_view bytes, converter::Named n
   }
   // WriteAll stops at the first refused write, so errno is still that write's.
   if (!console::WriteAll(STDOUT_FILENO, bytes)) {
-    converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::Write), "write",
+    converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
                       kStdoutName);
   }
 }

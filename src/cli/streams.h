@@ -22,7 +22,7 @@ std::string ReadWhole(const std::string& name);
 // writes them to standard output for "-". `named` says whether the user gave the name or it is
 // the action's default. A failure is the I/O failure stop, naming the file (or kStdoutName).
 void Deliver(const std::string& name, std::string_view bytes,
-             converter::Named named = converter::Named::ByUser);
+             converter::Named named = converter::Named::kByUser);
 
 // `s` in the quotation marks of the messages: »s«.
 std::string Quoted(std::string_view s);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -58,13 +59,13 @@ class Utf8Decoder {
  public:
   Utf8Decoder() : cd_(::iconv_open("WCHAR_T", "UTF-8")) {}
   ~Utf8Decoder() {
-    if (cd_ != kFailed) ::iconv_close(cd_);
+    if (Opened()) ::iconv_close(cd_);
   }
   Utf8Decoder(const Utf8Decoder&) = delete;
   Utf8Decoder& operator=(const Utf8Decoder&) = delete;
 
   std::u32string Decode(std::string_view utf8) const {
-    if (cd_ == kFailed) throw Fault{"keine Umwandlung aus UTF-8 verfügbar"};
+    if (!Opened()) throw Fault{"keine Umwandlung aus UTF-8 verfügbar"};
     std::string out(4 * utf8.size(), '\0');
     char* in_at = const_cast<char*>(utf8.data());
     std::size_t in_left = utf8.size();
@@ -84,7 +85,9 @@ class Utf8Decoder {
 
  private:
   static_assert(sizeof(wchar_t) == sizeof(char32_t));
-  static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
+  // iconv_open's failure is (iconv_t)-1; compared as a number, so no pointer is made from one.
+  bool Opened() const { return reinterpret_cast<std::intptr_t>(cd_) != -1; }
+
   iconv_t cd_;
 };
 

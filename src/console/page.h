@@ -16,7 +16,7 @@ struct Cell {
 struct Page {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
-  std::array<Cell, kColumns * kRows> cells{};
+  std::array<Cell, std::size_t{kColumns} * kRows> cells{};
   Byte cursor_x = 0;  // 0-based absolute column
   Byte cursor_y = 0;  // 0-based absolute row
   bool cursor_visible = true;
@@ -25,8 +25,13 @@ struct Page {
   bool mouse = false;
   friend bool operator==(const Page&, const Page&) = default;
 
-  Cell& at(int x, int y) { return cells[static_cast<std::size_t>(y * kColumns + x)]; }
-  const Cell& at(int x, int y) const { return cells[static_cast<std::size_t>(y * kColumns + x)]; }
+  Cell& at(int x, int y) { return cells[Index(x, y)]; }
+  const Cell& at(int x, int y) const { return cells[Index(x, y)]; }
+
+ private:
+  static std::size_t Index(int x, int y) {
+    return static_cast<std::size_t>(y) * kColumns + static_cast<std::size_t>(x);
+  }
 };
 
 }  // namespace console

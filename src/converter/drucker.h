@@ -97,7 +97,7 @@ static_assert(offsetof(Druckerdef, Druckerart) == 576);
 // malformed record) counts as 25. The one rule for the list and for drucker.tdt alike.
 inline String NameText(const Druckerdef& d) {
   const std::size_t length = std::min<std::size_t>(d.name.Length, kFieldCapacity);
-  return String(d.name.Chars.begin(), d.name.Chars.begin() + static_cast<std::ptrdiff_t>(length));
+  return {d.name.Chars.begin(), d.name.Chars.begin() + static_cast<std::ptrdiff_t>(length)};
 }
 
 }  // namespace converter

@@ -33,7 +33,7 @@ int OpenRetrying(int dir, const char* name, int flags, mode_t mode = 0) {
 // neither is taken under a name the program chose itself.
 int TypeRefusal(const struct stat& st, Named named) {
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (named == Named::ByProgram && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return EACCES;
+  if (named == Named::kByProgram && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return EACCES;
   return 0;
 }
 
@@ -42,7 +42,7 @@ int TypeRefusal(const struct stat& st, Named named) {
 // and is opened without blocking, then made blocking, so that a device works as usual.
 // -1 with errno set on failure.
 int OpenChecked(int dir, const char* entry, int flags, Named named, mode_t mode = 0) {
-  const bool guarded = named == Named::ByProgram;
+  const bool guarded = named == Named::kByProgram;
   const int fd = OpenRetrying(dir, entry, flags | (guarded ? O_NOFOLLOW | O_NONBLOCK : 0), mode);
   if (fd < 0) return -1;
   struct stat st {};
@@ -140,14 +140,14 @@ class Writer {
       if (!Replace(target, NewFileMode(), nullptr)) InPlace(target.dir.get(), target.entry, named);
       return;
     }
-    if (const int err = TypeRefusal(target.st, named)) Stop(err, IoKind::Open, "create");
+    if (const int err = TypeRefusal(target.st, named)) Stop(err, IoKind::kOpen, "create");
     if (!S_ISREG(target.st.st_mode) || target.st.st_nlink != 1) {
       InPlace(target.dir.get(), target.entry, named);
       return;
     }
     // A file the user may not write stays refused, as it would be without the replacement.
     const int probe = OpenChecked(target.dir.get(), target.entry.c_str(), O_WRONLY, named);
-    if (probe < 0) Stop(errno, IoKind::Open, "create");
+    if (probe < 0) Stop(errno, IoKind::kOpen, "create");
     ::close(probe);  // nothing was written through it
     if (!Replace(target, target.st.st_mode & 07777, &target.st)) {
       InPlace(target.dir.get(), target.entry, named);
@@ -158,9 +158,9 @@ class Writer {
   // create leaves the file incomplete.
   void InPlace(int dir, const std::string& entry, Named named) const {
     const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
-    if (fd < 0) Stop(errno, IoKind::Open, "create");
+    if (fd < 0) Stop(errno, IoKind::kOpen, "create");
     if (const auto failure = WriteAndClose(fd, bytes_, calls_)) {
-      Stop(failure->err, IoKind::Write, failure->operation);
+      Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
 
@@ -175,12 +175,11 @@ class Writer {
     const int fd = CreateTemp(target, temp);
     if (fd < 0) {
       if (PermissionKind(errno)) return false;
-      Stop(errno, IoKind::Open, "create");
+      Stop(errno, IoKind::kOpen, "create");
     }
     int err = 0;
-    if (old != nullptr && calls_.fchown(fd, old->st_uid, old->st_gid) != 0) {
-      err = errno;
-    } else if (calls_.fchmod(fd, mode) != 0) {
+    if ((old != nullptr && calls_.fchown(fd, old->st_uid, old->st_gid) != 0) ||
+        calls_.fchmod(fd, mode) != 0) {
       err = errno;
     }
     if (err != 0) {
@@ -188,7 +187,7 @@ class Writer {
       ::unlinkat(dir, temp.c_str(), 0);
       // EINVAL: an owner this system cannot map, which no replacement can carry either.
       if (PermissionKind(err) || err == EINVAL) return false;
-      Stop(err, IoKind::Open, "create");
+      Stop(err, IoKind::kOpen, "create");
     }
     std::optional<Failure> failure = WriteAndClose(fd, bytes_, calls_);
     if (!failure && calls_.rename(dir, temp.c_str(), dir, target.entry.c_str()) != 0) {
@@ -196,9 +195,9 @@ class Writer {
     }
     if (failure) {
       ::unlinkat(dir, temp.c_str(), 0);
-      Stop(failure->err, IoKind::Write, failure->operation);
+      Stop(failure->err, IoKind::kWrite, failure->operation);
     }
-    if (const int sync_err = SyncDirectory(dir)) Stop(sync_err, IoKind::Write, "rename");
+    if (const int sync_err = SyncDirectory(dir)) Stop(sync_err, IoKind::kWrite, "rename");
     return true;
   }
 
@@ -261,11 +260,11 @@ int PcErrorNumber(int err, IoKind kind) {
       break;
   }
   switch (kind) {
-    case IoKind::Open:
+    case IoKind::kOpen:
       return 5;
-    case IoKind::Read:
+    case IoKind::kRead:
       return 100;
-    case IoKind::Write:
+    case IoKind::kWrite:
       break;
   }
   return 101;
@@ -276,19 +275,19 @@ void IoStop(int pc_number, std::string_view operation, std::string_view name) {
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
-  if (named == Named::ByUser) {
+  if (named == Named::kByUser) {
     fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
   } else {
     ResolvedName target;
-    if (const int err = ResolveName(name_, LinkRule::OwnerOnly, target)) {
-      Fail(err, IoKind::Open, "open", name_);
+    if (const int err = ResolveName(name_, LinkRule::kOwnerOnly, target)) {
+      Fail(err, IoKind::kOpen, "open", name_);
     }
-    if (!target.exists) Fail(ENOENT, IoKind::Open, "open", name_);
+    if (!target.exists) Fail(ENOENT, IoKind::kOpen, "open", name_);
     // Refused before it is opened: even a non-blocking open would wake a FIFO's writer.
-    if (const int err = TypeRefusal(target.st, named)) Fail(err, IoKind::Open, "open", name_);
+    if (const int err = TypeRefusal(target.st, named)) Fail(err, IoKind::kOpen, "open", name_);
     fd_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
   }
-  if (fd_ < 0) Fail(errno, IoKind::Open, "open", name_);
+  if (fd_ < 0) Fail(errno, IoKind::kOpen, "open", name_);
 }
 
 InputFile::~InputFile() {
@@ -301,7 +300,7 @@ std::size_t InputFile::Read(std::span<Byte> into) {
     const ssize_t n = ::read(fd_, into.data() + got, into.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno, IoKind::Read, "read", name_);
+      Fail(errno, IoKind::kRead, "read", name_);
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -311,7 +310,7 @@ std::size_t InputFile::Read(std::span<Byte> into) {
 
 void InputFile::Close() {
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) Fail(errno, IoKind::Read, "close", name_);
+  if (::close(fd) != 0 && errno != EINTR) Fail(errno, IoKind::kRead, "close", name_);
 }
 
 int CreateAt(int dir, const char* name, int flags, mode_t mode) {
@@ -322,9 +321,9 @@ void WriteFile(const std::string& name, std::string_view bytes, Named named,
                const WriteCalls& calls) {
   const Writer writer(name, bytes, calls);
   ResolvedName target;
-  if (named == Named::ByProgram) {
-    if (const int err = ResolveName(name, LinkRule::OwnerOnly, target)) {
-      writer.Stop(err, IoKind::Open, "create");
+  if (named == Named::kByProgram) {
+    if (const int err = ResolveName(name, LinkRule::kOwnerOnly, target)) {
+      writer.Stop(err, IoKind::kOpen, "create");
     }
     writer.ToEntry(target, named);
     return;
@@ -337,7 +336,7 @@ void WriteFile(const std::string& name, std::string_view bytes, Named named,
     writer.InPlace(AT_FDCWD, name, named);
     return;
   }
-  const int err = ResolveName(name, LinkRule::Any, target);
+  const int err = ResolveName(name, LinkRule::kAny, target);
   // A file the resolver cannot retrace (a /proc/<pid>/fd link to a deleted file) is written
   // in place, as the system opens it.
   if (exists && (err != 0 || !target.exists || target.st.st_dev != st.st_dev ||
@@ -345,7 +344,7 @@ void WriteFile(const std::string& name, std::string_view bytes, Named named,
     writer.InPlace(AT_FDCWD, name, named);
     return;
   }
-  if (err != 0) writer.Stop(err, IoKind::Open, "create");
+  if (err != 0) writer.Stop(err, IoKind::kOpen, "create");
   writer.ToEntry(target, named);
 }
 

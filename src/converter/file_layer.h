@@ -17,7 +17,7 @@
 namespace converter {
 
 // What a failed system call was doing; decides the number of errors that have no own one.
-enum class IoKind { Open, Read, Write };
+enum class IoKind { kOpen, kRead, kWrite };
 
 // The PC error number for errno value `err`:
 //   ENOENT, ENXIO, ENODEV                 2  file not found
@@ -26,7 +26,7 @@ enum class IoKind { Open, Read, Write };
 //   EACCES, EPERM, EROFS, EISDIR,
 //   ETXTBSY, EBUSY                        5  access denied
 //   ENOSPC, EDQUOT, EFBIG               101  disk full
-// and any other value by kind: Open 5, Read 100, Write 101 (so EIO is 100 on a read and 101
+// and any other value by kind: kOpen 5, kRead 100, kWrite 101 (so EIO is 100 on a read and 101
 // on a write).
 int PcErrorNumber(int err, IoKind kind);
 
@@ -39,11 +39,11 @@ enum class Named {
   // The program's own fixed names, in whatever directory it runs: a symbolic link is followed
   // only when it belongs to the user or to the owner of the directory it stands in (else
   // access denied, 5), and a FIFO or socket is refused at once (5), so that no open can block.
-  ByProgram,
+  kByProgram,
   // A name the user gave: read or written as the stream it is, as cat would (a FIFO, a device
   // or a process substitution's /dev/fd/N, opened and used blocking), links followed as the
   // system follows them; a regular file is still replaced atomically.
-  ByUser,
+  kByUser,
 };
 
 // A file opened for reading at its first byte. A directory given as the file is access
@@ -51,7 +51,7 @@ enum class Named {
 class InputFile {
  public:
   // Opens `name`; stops at "open <name>" on failure.
-  explicit InputFile(std::string name, Named named = Named::ByProgram);
+  explicit InputFile(std::string name, Named named = Named::kByProgram);
   // Closes unchecked when Close was not reached.
   ~InputFile();
   InputFile(const InputFile&) = delete;
@@ -103,7 +103,7 @@ struct WriteCalls {
 // be written. Any other failure to make the temporary file (a full disk or inode table: 101)
 // stops with the old file whole. A file that may not be written is refused as before (5), and
 // a directory of that name is access denied and left alone.
-void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::ByProgram,
+void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
                const WriteCalls& calls = {});
 
 }  // namespace converter

@@ -3,10 +3,10 @@
 #include "converter/name_resolver.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -79,7 +79,7 @@ int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out) {
     }
     if (S_ISLNK(st.st_mode)) {
       if (++links > kMaxLinks) return ELOOP;
-      if (rule == LinkRule::OwnerOnly && !MayFollow(dir.get(), st)) return EACCES;
+      if (rule == LinkRule::kOwnerOnly && !MayFollow(dir.get(), st)) return EACCES;
       std::string target;
       if (const int err = ReadLink(dir.get(), part, target)) return err;
       if (target.empty()) return ENOENT;

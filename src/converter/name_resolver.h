@@ -14,9 +14,9 @@ enum class LinkRule {
   // Only a link that belongs to the user or to the owner of the directory it stands in (the
   // rule of Linux's protected_symlinks, here in every directory), so that a link someone else
   // planted in a shared directory leads nowhere.
-  OwnerOnly,
+  kOwnerOnly,
   // Every link, as the system itself follows them.
-  Any,
+  kAny,
 };
 
 // Where a name leads: the directory holding its last entry, and that entry, which is never a

@@ -11,6 +11,6 @@ namespace converter {
 // loads the collection `dat_name`, shows the instructions and the printer list, writes
 // drucker.tdt for the printer chosen with Enter, puts the screen back. Returns the exit status (0);
 // a file error ends the program inside through the I/O failure stop instead.
-int Programm(const std::string& dat_name = kDatName, Named named = Named::ByProgram);
+int Programm(const std::string& dat_name = kDatName, Named named = Named::kByProgram);
 
 }  // namespace converter

@@ -27,10 +27,10 @@ extern Word Anzahl;
 // ends inside a record stops the program (I/O error 100) after its whole records were
 // stored; any other failure of the file stops it with its PC number.
 // `named` says who chose the name (see Named).
-void einlesen(const std::string& dat_name = kDatName, Named named = Named::ByProgram);
+void einlesen(const std::string& dat_name = kDatName, Named named = Named::kByProgram);
 
 // Every record of the file `dat_name` in file order, however many there are, so that a copy
 // of the collection loses nothing; stops as einlesen does.
-std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named = Named::ByProgram);
+std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named = Named::kByProgram);
 
 }  // namespace converter

@@ -47,7 +47,8 @@ void WriteHorDez(Byte x, Byte y, Byte l, Byte ch) {
 }
 
 String fillstring(Byte Anzahl, Byte ch) {
-  return String(Anzahl, static_cast<char>(ch));
+  // Braces would take string's list constructor: the two characters Anzahl and ch.
+  return String(Anzahl, static_cast<char>(ch));  // NOLINT(modernize-return-braced-init-list)
 }
 
 void aus_cursor() {

@@ -15,12 +15,17 @@ int Extent(Byte first, Byte last) {
   return last >= first ? last - first + 1 : 0;
 }
 
+// Character and attribute of every cell of a w by h rectangle, and one byte more.
+std::size_t SavedSize(int w, int h) {
+  return 2 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 1;
+}
+
 }  // namespace
 
 void SaveMon(PMon Mon) {
   const int w = Extent(Mon->x1, Mon->x2);
   const int h = Extent(Mon->y1, Mon->y2);
-  Mon->P2Mon.assign(static_cast<std::size_t>(2 * w * h + 1), 0);
+  Mon->P2Mon.assign(SavedSize(w, h), 0);
   std::size_t k = 0;
   for (int j = Mon->y1; j < Mon->y1 + h; ++j) {
     for (int i = Mon->x1; i < Mon->x1 + w; ++i) {
@@ -36,7 +41,7 @@ void ResetMon(PMon Mon) {
   const int w = Extent(Mon->x1, Mon->x2);
   const int h = Extent(Mon->y1, Mon->y2);
   // A record that was not saved (or was restored already) has no cells to give back.
-  if (Mon->P2Mon.size() == static_cast<std::size_t>(2 * w * h + 1)) {
+  if (Mon->P2Mon.size() == SavedSize(w, h)) {
     std::size_t k = 0;
     for (int j = Mon->y1; j < Mon->y1 + h; ++j) {
       for (int i = Mon->x1; i < Mon->x1 + w; ++i) {

@@ -87,7 +87,6 @@ class Terminal final : public console::Display {
         monochrome_(monochrome),
         stdout_is_console_(stdout_is_console),
         suspend_character_(mode_->SuspendCharacter()) {
-    events_.reserve(256);
     ReadSize();
     UpdateEmergencyRestore();
     // Asked before anything is drawn; the answers come with the keys.
@@ -102,6 +101,12 @@ class Terminal final : public console::Display {
 
   void Present(const Page& page) override {
     if (restored_) return;
+    // The first frame waits for the answers (the files were read meanwhile), so that it can
+    // already be synchronized where the terminal has that.
+    if (!presented_) {
+      presented_ = true;
+      AwaitAnswers();
+    }
     frame_.clear();
     picture_.Present(page, frame_);
     // Clicks are for the page, and only while it is shown.
@@ -114,9 +119,7 @@ class Terminal final : public console::Display {
 
   Input ReadInput() override {
     if (restored_) return {};
-    std::int64_t now = 0;
-    if (!ReadAvailable(now)) HungUp();
-    decoder_.Drain(now, events_);
+    if (!Collect()) HungUp();
     Input input = Take();
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
@@ -160,6 +163,7 @@ class Terminal final : public console::Display {
 
   void Restore() override {
     if (restored_) return;
+    // Answers still on their way would reach the shell as typed text.
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
     const std::string bytes = PutBack();
@@ -223,12 +227,12 @@ class Terminal final : public console::Display {
     picture_.Resize(known ? TermSize{ws.ws_row, ws.ws_col} : TermSize{0, 0});
   }
 
-  // Reads what is waiting (at most kMaxInputPerPoll) into the decoder, as of `now`: the moment
-  // nothing more was waiting, never before a read that a busy machine made slow, so that the
-  // Escape timeout runs from there. False when the terminal is gone.
-  bool ReadAvailable(std::int64_t& now) {
+  // Reads what has arrived (at most kMaxInputPerPoll) and decodes it; the answers among it go
+  // to the start-up question at once, the keys and mouse events wait in events_ to be handed
+  // out. False when the terminal is gone.
+  bool Collect() {
     read_.clear();
-    bool gone = false;
+    bool alive = true;
     char buffer[4096];
     while (read_.size() < kMaxInputPerPoll) {
       const ssize_t n = ::read(input_, buffer, sizeof buffer);
@@ -237,56 +241,66 @@ class Terminal final : public console::Display {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      gone = n < 0 && errno == EIO;
+      alive = !(n < 0 && errno == EIO);
       break;  // 0 or EAGAIN: nothing more is waiting
     }
-    now = NowMs();
+    // The Escape timeout runs from now, when nothing more was waiting, never from before a read
+    // that a busy machine made slow.
+    const std::int64_t now = NowMs();
     decoder_.Feed(read_, now);
-    return !gone;
+    const std::size_t old = events_.size();
+    decoder_.Drain(now, events_);
+    if (events_.size() != old) {
+      std::erase_if(events_, [this](const InputEvent& event) {
+        if (std::holds_alternative<KeyPress>(event) ||
+            std::holds_alternative<console::MouseEvent>(event)) {
+          return false;
+        }
+        query_.Take(event);
+        return true;
+      });
+      picture_.SetSynchronized(query_.Synchronized());
+    }
+    return alive;
   }
 
-  // Takes the input from the front of events_. Ctrl-C arrives as byte 3 (raw mode has no
-  // signal keys) and is Ctrl-Break; the suspend character is no key either: taking stops behind
-  // it and suspend_typed_ is set, so that the keys typed after it come once the stop is over.
-  // The answers go to the start-up question.
+  // Takes the input from the front of the keys and mouse events waiting, in the order they
+  // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
+  // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
+  // keys typed after it come once the stop is over.
   Input Take() {
     Input input;
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
-      const auto* key = std::get_if<KeyPress>(&event);
       if (const auto* mouse = std::get_if<console::MouseEvent>(&event)) {
         input.mouse.push_back({input.keys.size(), *mouse});
-      } else if (key == nullptr) {
-        query_.Take(event);
-        picture_.SetSynchronized(query_.Synchronized());
-      } else if (key->code == console::key::kExtended) {
-        input.keys += static_cast<char>(key->code);
-        input.keys += static_cast<char>(key->scan);
-      } else if (key->code == console::key::kCtrlC) {
+        continue;
+      }
+      const KeyPress key = std::get<KeyPress>(event);
+      if (key.code == console::key::kExtended) {
+        input.keys += static_cast<char>(key.code);
+        input.keys += static_cast<char>(key.scan);
+      } else if (key.code == console::key::kCtrlC) {
         input.ctrl_break = true;
-      } else if (key->code == suspend_character_) {
+      } else if (key.code == suspend_character_) {
         suspend_typed_ = true;
       } else {
-        input.keys += static_cast<char>(key->code);
+        input.keys += static_cast<char>(key.code);
       }
     }
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
     return input;
   }
 
-  // Answers still on their way would reach the shell as typed text: they are waited for, at
-  // most until the question's deadline, and read away with whatever came along.
+  // Waits for the answers to the start-up question, at most until its deadline; the keys that
+  // come meanwhile stay keys.
   void AwaitAnswers() {
     for (auto deadline = query_.Deadline(); deadline; deadline = query_.Deadline()) {
       const std::int64_t now = NowMs();
       if (*deadline <= now) return;
       pollfd fd{input_, POLLIN, 0};
-      if (::poll(&fd, 1, static_cast<int>(*deadline - now)) <= 0) return;
-      std::int64_t read_at = 0;
-      if (!ReadAvailable(read_at)) return;
-      decoder_.Drain(read_at, events_);
-      Take();
+      if (::poll(&fd, 1, static_cast<int>(*deadline - now)) <= 0 || !Collect()) return;
     }
   }
 
@@ -350,6 +364,7 @@ class Terminal final : public console::Display {
   bool restored_ = false;
   bool hung_up_ = false;
   bool interrupted_ = false;  // SIGINT came: Ctrl-Break with the next input
+  bool presented_ = false;    // a frame was asked for
   std::optional<unsigned char> suspend_character_;
   bool suspend_typed_ = false;      // the suspend character came: a stop at the next wait
   std::string frame_;               // reused from frame to frame
@@ -375,7 +390,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = std::string("das Terminal (TERM=") + term + ") kann den Cursor nicht setzen";
+    error = std::string("das Terminal (TERM=") + (term != nullptr ? term : "") +
+            ") kann den Cursor nicht setzen";
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;

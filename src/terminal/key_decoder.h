@@ -32,9 +32,10 @@ class KeyDecoder {
   void Feed(std::string_view bytes, std::int64_t now_ms);
   // Decodes all that can be decoded at now_ms and appends what came to out, in the order it
   // came: keys, mouse events (timed by the read they came with) and answers to queries (which
-  // never count as keys). A mouse report is decoded or dropped whole, never as keys. Bytes that may
-  // still begin a longer sequence stay pending until more arrive or the Escape timeout has passed;
-  // so the caller drains only after it has looked for more input and found none.
+  // never count as keys). A mouse report is decoded or dropped whole, never as keys. Bytes
+  // that may still begin a longer sequence stay pending until more arrive or the Escape
+  // timeout has passed; so the caller drains only after it has looked for more input and
+  // found none.
   void Drain(std::int64_t now_ms, std::vector<InputEvent>& out);
   // The time at which pending bytes will be resolved (or the tail of an over-long sequence
   // stops being skipped) without further input, if anything waits for it.

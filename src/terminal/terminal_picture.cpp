@@ -51,7 +51,7 @@ void TerminalPicture::Present(const console::Page& page, std::string& out) {
   presenter_.Invalidate();
 }
 
-std::string TerminalPicture::ShellCursor() const {
+std::string TerminalPicture::PutBack() const {
   std::string move;
   if (!notice_shown_) {
     seq::AppendCursorTo(move, cursor_row_, cursor_col_);
@@ -62,19 +62,15 @@ std::string TerminalPicture::ShellCursor() const {
     seq::AppendCursorTo(move, size_.rows - 1, 0);
     move += seq::kLf;
   }
-  return move;
-}
-
-std::string TerminalPicture::PutBack() const {
   std::string out;
-  presenter_.AppendPutBack(ShellCursor(), out);
+  presenter_.AppendPutBack(move, out);
   return out;
 }
 
 std::string TerminalPicture::EmergencyRestore() const {
   std::string out;
   if (presenter_.Synchronized()) out += seq::kSyncEnd;
-  presenter_.AppendPutBack(ShellCursor(), out);
+  out += PutBack();
   return out;
 }
 

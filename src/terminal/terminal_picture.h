@@ -37,8 +37,6 @@ class TerminalPicture {
   std::string EmergencyRestore() const;
 
  private:
-  // Where the shell goes on: the move there.
-  std::string ShellCursor() const;
   bool Fits(TermSize needed) const;
 
   const TermCaps& caps_;

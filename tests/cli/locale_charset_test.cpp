@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/glyphs_cp437.h"
 #include "support/case_name.h"
+#include "terminal/glyphs_cp437.h"
 
 namespace {
 

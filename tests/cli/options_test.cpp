@@ -16,6 +16,7 @@ using testsupport::PrintTo;
 
 std::optional<cli::Options> Parse(std::vector<std::string> words, std::string& error) {
   std::vector<char*> args;
+  args.reserve(words.size());
   for (std::string& w : words) args.push_back(w.data());
   return cli::ParseOptions(args, error);
 }

@@ -28,7 +28,7 @@ std::string Dump(const std::string& bytes) {
 std::string LineOf(const std::string& text, const std::string& key) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at);
+    std::string line = text.substr(at, end - at);
     if (line == key || line.starts_with(key + ' ')) return line;
     at = end + 1;
   }

@@ -505,10 +505,10 @@ INSTANTIATE_TEST_SUITE_P(
 class Scripted : public testing::Test {
  protected:
   void Play(std::vector<console::Input> script) {
-    console::Start(std::make_unique<testsupport::ScriptedDisplay>(std::move(script), log));
+    console::Start(std::make_unique<testsupport::ScriptedDisplay>(std::move(script), log_));
   }
   void TearDown() override { console::StartHeadless(); }
-  std::shared_ptr<testsupport::ScriptedDisplay::Log> log =
+  std::shared_ptr<testsupport::ScriptedDisplay::Log> log_ =
       std::make_shared<testsupport::ScriptedDisplay::Log>();
 };
 
@@ -519,19 +519,19 @@ const std::vector<console::Input> kMouseThenKey = {{"", false, {{0, kM1}}},
 TEST_F(Scripted, ReadKeyWaitsOnWhenOnlyMouseEventsCame) {
   Play(kMouseThenKey);
   EXPECT_EQ(console::ReadKey(), 'k');
-  EXPECT_EQ(log->waited_on.size(), 2U);
+  EXPECT_EQ(log_->waited_on.size(), 2U);
   // The event after the key is still there, and needs no wait.
   EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
-  EXPECT_EQ(log->waited_on.size(), 2U);
+  EXPECT_EQ(log_->waited_on.size(), 2U);
 }
 
 TEST_F(Scripted, ReadEventTakesEachAsItCame) {
   Play(kMouseThenKey);
   EXPECT_TRUE(Gave(kM1, console::ReadEvent()));
-  EXPECT_EQ(log->waited_on.size(), 1U);
+  EXPECT_EQ(log_->waited_on.size(), 1U);
   EXPECT_TRUE(Gave(Byte{'k'}, console::ReadEvent()));
   EXPECT_TRUE(Gave(kM2, console::ReadEvent()));
-  EXPECT_EQ(log->waited_on.size(), 2U);
+  EXPECT_EQ(log_->waited_on.size(), 2U);
 }
 
 TEST_F(Scripted, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
@@ -542,8 +542,8 @@ TEST_F(Scripted, EveryPageHandedToTheDisplaySaysWhetherTheMouseIsWanted) {
     EXPECT_EQ(console::MouseWanted(), wanted);
     EXPECT_EQ(console::CurrentPage().mouse, wanted);
     console::ReadKey();
-    ASSERT_FALSE(log->waited_on.empty());
-    EXPECT_EQ(log->waited_on.back().mouse, wanted);
+    ASSERT_FALSE(log_->waited_on.empty());
+    EXPECT_EQ(log_->waited_on.back().mouse, wanted);
   }
 }
 

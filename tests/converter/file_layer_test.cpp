@@ -46,13 +46,13 @@ struct Mapping {
 
 TEST(PcErrorNumber, MapsSystemErrorsToPcNumbers) {
   const Mapping cases[] = {
-      {ENOENT, IoKind::Open, 2},   {ENOENT, IoKind::Write, 2},      {ENXIO, IoKind::Open, 2},
-      {ENOTDIR, IoKind::Open, 3},  {ENAMETOOLONG, IoKind::Open, 3}, {ELOOP, IoKind::Open, 3},
-      {EMFILE, IoKind::Open, 4},   {ENFILE, IoKind::Open, 4},       {EACCES, IoKind::Open, 5},
-      {EPERM, IoKind::Write, 5},   {EROFS, IoKind::Write, 5},       {EISDIR, IoKind::Read, 5},
-      {ETXTBSY, IoKind::Open, 5},  {ENOSPC, IoKind::Write, 101},    {EDQUOT, IoKind::Write, 101},
-      {EFBIG, IoKind::Write, 101}, {EIO, IoKind::Read, 100},        {EIO, IoKind::Write, 101},
-      {EIO, IoKind::Open, 5},      {EINVAL, IoKind::Read, 100},     {EINVAL, IoKind::Write, 101},
+      {ENOENT, IoKind::kOpen, 2},   {ENOENT, IoKind::kWrite, 2},      {ENXIO, IoKind::kOpen, 2},
+      {ENOTDIR, IoKind::kOpen, 3},  {ENAMETOOLONG, IoKind::kOpen, 3}, {ELOOP, IoKind::kOpen, 3},
+      {EMFILE, IoKind::kOpen, 4},   {ENFILE, IoKind::kOpen, 4},       {EACCES, IoKind::kOpen, 5},
+      {EPERM, IoKind::kWrite, 5},   {EROFS, IoKind::kWrite, 5},       {EISDIR, IoKind::kRead, 5},
+      {ETXTBSY, IoKind::kOpen, 5},  {ENOSPC, IoKind::kWrite, 101},    {EDQUOT, IoKind::kWrite, 101},
+      {EFBIG, IoKind::kWrite, 101}, {EIO, IoKind::kRead, 100},        {EIO, IoKind::kWrite, 101},
+      {EIO, IoKind::kOpen, 5},      {EINVAL, IoKind::kRead, 100},     {EINVAL, IoKind::kWrite, 101},
   };
   for (const Mapping& c : cases) {
     EXPECT_EQ(converter::PcErrorNumber(c.err, c.kind), c.pc)
@@ -382,7 +382,7 @@ TEST_P(InjectedFailureTest, StopsAndLeavesTheOldFileAsItWas) {
     g_calls = 0;
 
     const auto run =
-        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::ByProgram, c.calls); });
+        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::kByProgram, c.calls); });
 
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, ExitStatus::Exited(c.status));
@@ -488,7 +488,7 @@ TEST_P(InPlaceFallbackTest, WritesTheOldFileInPlace) {
 
   const WriteCalls& calls = GetParam().calls;
   const auto run =
-      RunInChild([&calls] { converter::WriteFile(kTdt, kText, Named::ByProgram, calls); });
+      RunInChild([&calls] { converter::WriteFile(kTdt, kText, Named::kByProgram, calls); });
 
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, ExitStatus::Exited(0));
@@ -523,7 +523,7 @@ TEST_F(WriteFileTest, InterruptedAndShortWritesStillWriteEverything) {
   for (const auto write : {InterruptedFirst, ThreeBytesAtATime}) {
     testsupport::WriteFile(kTdt, kOld);
     g_calls = 0;
-    converter::WriteFile(kTdt, kText, Named::ByProgram, WriteCalls{.write = write});
+    converter::WriteFile(kTdt, kText, Named::kByProgram, WriteCalls{.write = write});
     EXPECT_EQ(ReadFile(kTdt), kText);
     EXPECT_EQ(cwd_.Entries(), Names{kTdt});
   }
@@ -558,7 +558,7 @@ TEST_F(WriteFileTest, DirectoryIsFlushedAfterTheRename) {
     fs::remove(kTdt);
     if (old_file) testsupport::WriteFile(kTdt, kOld);
     g_flush = {};
-    converter::WriteFile(kTdt, kText, Named::ByProgram,
+    converter::WriteFile(kTdt, kText, Named::kByProgram,
                          WriteCalls{.sync_directory = RecordDirectoryFlush<0>});
     EXPECT_EQ(g_flush.calls, 1);
     EXPECT_TRUE(g_flush.is_directory);
@@ -583,7 +583,7 @@ TEST_F(WriteFileTest, FailedDirectoryFlushIsReported) {
   for (const Case& c : cases) {
     testsupport::WriteFile(kTdt, kOld);
     const auto run =
-        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::ByProgram, c.calls); });
+        RunInChild([&c] { converter::WriteFile(kTdt, kText, Named::kByProgram, c.calls); });
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.status, ExitStatus::Exited(c.status));
     EXPECT_EQ(ReadFile(kTdt), kText) << "the rename is done when the flush fails";
@@ -613,7 +613,7 @@ int WaitExit(pid_t pid) {
 
 // Prints everything InputFile reads from `name`.
 void PrintAll(const std::string& name) {
-  converter::InputFile in(name, Named::ByUser);
+  converter::InputFile in(name, Named::kByUser);
   std::array<Byte, 64> buffer{};
   std::string all;
   std::size_t n;
@@ -643,7 +643,7 @@ TEST_F(WriteFileTest, UserNamedProcessSubstitutionIsReadAndWritten) {
 
   const auto read = RunInChild([&in] { PrintAll("/dev/fd/" + std::to_string(in[0])); });
   const auto written = RunInChild(
-      [&out] { converter::WriteFile("/dev/fd/" + std::to_string(out[1]), kText, Named::ByUser); });
+      [&out] { converter::WriteFile("/dev/fd/" + std::to_string(out[1]), kText, Named::kByUser); });
   ::close(out[1]);
   std::string got(kText.size() + 1, '\0');
   const ssize_t n = ::read(out[0], got.data(), got.size());
@@ -664,7 +664,7 @@ TEST_F(WriteFileTest, UserNamedFifoIsWrittenAsAStream) {
   // The test holds the reading side, so the FIFO has a reader when the write opens it.
   const int reader = ::open("strom", O_RDWR | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  const auto run = RunInChild([] { converter::WriteFile("strom", kText, Named::ByUser); });
+  const auto run = RunInChild([] { converter::WriteFile("strom", kText, Named::kByUser); });
   std::string got(kText.size() + 1, '\0');
   const ssize_t n = ::read(reader, got.data(), got.size());
   got.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
@@ -679,7 +679,7 @@ TEST_F(WriteFileTest, UserNamedRegularFileIsStillReplacedAtomically) {
   fs::create_directory("aus");
   testsupport::WriteFile("aus/liste.tdt", kOld);
   const OldFileReader reader("aus/liste.tdt");
-  converter::WriteFile("aus/liste.tdt", kText, Named::ByUser);
+  converter::WriteFile("aus/liste.tdt", kText, Named::kByUser);
   EXPECT_EQ(ReadFile("aus/liste.tdt"), kText);
   EXPECT_EQ(reader.Text(), kOld);
   EXPECT_EQ(testsupport::Entries("aus"), Names{"liste.tdt"});
@@ -694,7 +694,7 @@ TEST_F(WriteFileTest, UserNamedDescriptorOfADeletedFileIsWrittenInPlace) {
   ASSERT_GE(fd, 0);
   fs::remove("weg.tdt");
   const auto run = RunInChild(
-      [fd] { converter::WriteFile("/dev/fd/" + std::to_string(fd), kText, Named::ByUser); });
+      [fd] { converter::WriteFile("/dev/fd/" + std::to_string(fd), kText, Named::kByUser); });
   std::string got(kText.size() + 1, '\0');
   const ssize_t n = ::pread(fd, got.data(), got.size(), 0);
   got.resize(n < 0 ? 0 : static_cast<std::size_t>(n));

@@ -57,7 +57,7 @@ class ResolutionTest : public ::testing::TestWithParam<Resolution> {
 TEST_P(ResolutionTest, LeadsWhereTheSystemWould) {
   const Resolution& c = GetParam();
   c.prepare();
-  for (const LinkRule rule : {LinkRule::OwnerOnly, LinkRule::Any}) {
+  for (const LinkRule rule : {LinkRule::kOwnerOnly, LinkRule::kAny}) {
     ResolvedName out;
     ASSERT_EQ(ResolveName("drucker.tdt", rule, out), c.err) << std::strerror(c.err);
     if (c.err != 0) continue;
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResolveName, RootAndEmptyNamesNameNoEntry) {
   ResolvedName out;
-  EXPECT_EQ(ResolveName("/", LinkRule::OwnerOnly, out), EISDIR);
-  EXPECT_EQ(ResolveName("", LinkRule::OwnerOnly, out), ENOENT);
+  EXPECT_EQ(ResolveName("/", LinkRule::kOwnerOnly, out), EISDIR);
+  EXPECT_EQ(ResolveName("", LinkRule::kOwnerOnly, out), ENOENT);
 }
 
 // The owner rule, with links and directories given to other users: only root may do that.
@@ -183,13 +183,13 @@ TEST_P(OwnerRuleTest, FollowsOnlyLinksOfTheUserOrTheDirectorysOwner) {
   }
 
   ResolvedName out;
-  EXPECT_EQ(ResolveName("drucker.tdt", LinkRule::OwnerOnly, out), c.followed ? 0 : EACCES);
+  EXPECT_EQ(ResolveName("drucker.tdt", LinkRule::kOwnerOnly, out), c.followed ? 0 : EACCES);
   if (c.followed) {
     EXPECT_EQ(out.entry, "ziel");
   }
   // The system's own rule follows them all.
   ResolvedName any;
-  EXPECT_EQ(ResolveName("drucker.tdt", LinkRule::Any, any), 0);
+  EXPECT_EQ(ResolveName("drucker.tdt", LinkRule::kAny, any), 0);
   EXPECT_EQ(any.entry, "ziel");
 }
 

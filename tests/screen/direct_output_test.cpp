@@ -162,6 +162,7 @@ TEST_F(Headless, WritexyKeepsAtMost255Characters) {
   const Segment before = Snapshot(console::kColourSegment);
   screen::writexy(1, 1, std::string(256, 'x'));
   std::vector<Word> offsets;
+  offsets.reserve(255);
   for (int i = 0; i < 255; ++i) offsets.push_back(static_cast<Word>(i * 2));
   EXPECT_TRUE(screen_test::SameSegment(Expect(before, offsets, 'x', console::TextAttr),
                                        Snapshot(console::kColourSegment)));

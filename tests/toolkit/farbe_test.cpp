@@ -21,11 +21,11 @@ std::vector<Word> Entries(const TFarbe& farbe) {
   return ChainEntries(farbe, [](const toolkit::TFDat& e) { return e.Attr; });
 }
 
-enum class Op { Init, New, Close, Poke };  // Poke: some other part sets TextAttr
+enum class Op { kInit, kNew, kClose, kPoke };  // kPoke: some other part sets TextAttr
 
 struct Step {
   Op op;
-  Byte text = 0, back = 0;  // New's arguments; Poke puts `text` into TextAttr
+  Byte text = 0, back = 0;  // kNew's arguments; kPoke puts `text` into TextAttr
   std::vector<Word> entries;
   Byte attr;
 };
@@ -43,76 +43,76 @@ const Case kCases[] = {
      7,
      14,
      1,
-     {{Op::Init, 0, 0, {7, 30}, 30}, {Op::Close, 0, 0, {7}, 7}, {Op::New, 0, 7, {7, 112}, 112}},
+     {{Op::kInit, 0, 0, {7, 30}, 30}, {Op::kClose, 0, 0, {7}, 7}, {Op::kNew, 0, 7, {7, 112}, 112}},
      7},
     {"PopsInOrder",
      78,
      1,
      0,
-     {{Op::Init, 0, 0, {78, 1}, 1},
-      {Op::New, 2, 0, {78, 1, 2}, 2},
-      {Op::New, 3, 0, {78, 1, 2, 3}, 3},
-      {Op::Close, 0, 0, {78, 1, 2}, 2},
-      {Op::Close, 0, 0, {78, 1}, 1},
-      {Op::Close, 0, 0, {78}, 78}},
+     {{Op::kInit, 0, 0, {78, 1}, 1},
+      {Op::kNew, 2, 0, {78, 1, 2}, 2},
+      {Op::kNew, 3, 0, {78, 1, 2, 3}, 3},
+      {Op::kClose, 0, 0, {78, 1, 2}, 2},
+      {Op::kClose, 0, 0, {78, 1}, 1},
+      {Op::kClose, 0, 0, {78}, 78}},
      78},
     {"DoneFromDepthRestoresBottom",
      5,
      1,
      2,
-     {{Op::Init, 0, 0, {5, 33}, 33},
-      {Op::New, 3, 4, {5, 33, 67}, 67},
-      {Op::New, 5, 6, {5, 33, 67, 101}, 101}},
+     {{Op::kInit, 0, 0, {5, 33}, 33},
+      {Op::kNew, 3, 4, {5, 33, 67}, 67},
+      {Op::kNew, 5, 6, {5, 33, 67, 101}, 101}},
      5},
     {"ArgumentsAreNotMasked",
      7,
      16,
      0,
-     {{Op::Init, 0, 0, {7, 16}, 16},
-      {Op::New, 15, 15, {7, 16, 255}, 255},
-      {Op::New, 0, 1, {7, 16, 255, 16}, 16}},
+     {{Op::kInit, 0, 0, {7, 16}, 16},
+      {Op::kNew, 15, 15, {7, 16, 255}, 255},
+      {Op::kNew, 0, 1, {7, 16, 255, 16}, 16}},
      7},
     {"CloseOverwritesForeignChange",
      7,
      14,
      1,
-     {{Op::Init, 0, 0, {7, 30}, 30},
-      {Op::New, 15, 2, {7, 30, 47}, 47},
-      {Op::Poke, 99, 0, {7, 30, 47}, 99},
-      {Op::Close, 0, 0, {7, 30}, 30}},
+     {{Op::kInit, 0, 0, {7, 30}, 30},
+      {Op::kNew, 15, 2, {7, 30, 47}, 47},
+      {Op::kPoke, 99, 0, {7, 30, 47}, 99},
+      {Op::kClose, 0, 0, {7, 30}, 30}},
      7},
     {"CloseOnBottomOnlyEmpties",
      7,
      14,
      1,
-     {{Op::Init, 0, 0, {7, 30}, 30},
-      {Op::Close, 0, 0, {7}, 7},
-      {Op::Poke, 99, 0, {7}, 99},
-      {Op::Close, 0, 0, {}, 7},
-      {Op::Poke, 42, 0, {}, 42}},
+     {{Op::kInit, 0, 0, {7, 30}, 30},
+      {Op::kClose, 0, 0, {7}, 7},
+      {Op::kPoke, 99, 0, {7}, 99},
+      {Op::kClose, 0, 0, {}, 7},
+      {Op::kPoke, 42, 0, {}, 42}},
      42},
     {"EmptiedStackStartsNewChain",
      7,
      14,
      1,
-     {{Op::Init, 0, 0, {7, 30}, 30},
-      {Op::Close, 0, 0, {7}, 7},
-      {Op::Close, 0, 0, {}, 7},
-      {Op::New, 2, 1, {18}, 18},
-      {Op::New, 3, 1, {18, 19}, 19},
-      {Op::Close, 0, 0, {18}, 18},
-      {Op::Poke, 99, 0, {18}, 99},
-      {Op::Close, 0, 0, {}, 18},
-      {Op::Poke, 5, 0, {}, 5},
-      {Op::Close, 0, 0, {}, 5}},
+     {{Op::kInit, 0, 0, {7, 30}, 30},
+      {Op::kClose, 0, 0, {7}, 7},
+      {Op::kClose, 0, 0, {}, 7},
+      {Op::kNew, 2, 1, {18}, 18},
+      {Op::kNew, 3, 1, {18, 19}, 19},
+      {Op::kClose, 0, 0, {18}, 18},
+      {Op::kPoke, 99, 0, {18}, 99},
+      {Op::kClose, 0, 0, {}, 18},
+      {Op::kPoke, 5, 0, {}, 5},
+      {Op::kClose, 0, 0, {}, 5}},
      5},
     {"SumAbove255KeepsLowByte",
      7,
      200,
      16,
-     {{Op::Init, 0, 0, {7, 456}, 200},
-      {Op::New, 255, 255, {7, 456, 4335}, 239},
-      {Op::Close, 0, 0, {7, 456}, 200}},
+     {{Op::kInit, 0, 0, {7, 456}, 200},
+      {Op::kNew, 255, 255, {7, 456, 4335}, 239},
+      {Op::kClose, 0, 0, {7, 456}, 200}},
      7},
 };
 
@@ -124,15 +124,15 @@ TEST_P(FarbeTest, EntriesAndAttributeAfterEachStep) {
   auto farbe = std::make_unique<TFarbe>(c.text, c.back);
   ForEachStep(c.steps, [&](const Step& s) {
     switch (s.op) {
-      case Op::Init:
+      case Op::kInit:
         break;
-      case Op::New:
+      case Op::kNew:
         farbe->New(s.text, s.back);
         break;
-      case Op::Close:
+      case Op::kClose:
         farbe->Close();
         break;
-      case Op::Poke:
+      case Op::kPoke:
         console::TextAttr = s.text;
         break;
     }

@@ -102,7 +102,7 @@ testing::AssertionResult ShowsBox(const console::Page& page, const std::vector<S
   const int area = kBox.x2 - kBox.x1 - 3;
   for (int i = 1; i <= kHoehe; ++i) {
     const int y = kBox.y1 + i - 1;
-    const std::size_t entry = static_cast<std::size_t>(top + i);
+    const auto entry = static_cast<std::size_t>(top) + static_cast<std::size_t>(i);
     const bool has_entry = entry <= entries.size();
     const String text = has_entry ? entries[entry - 1] : String();
     const int lit = i == cursor ? (has_entry ? static_cast<int>(text.size()) : area) : 0;
@@ -132,7 +132,7 @@ class ListerTest : public Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    stack = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
+    stack_ = std::make_unique<toolkit::TWindow>(1, 1, 80, 25);
   }
   // Feeds the keys and one Escape, runs the list, and checks that Run ended at the Escape.
   void RunWith(TestList& list, const std::string& keys) {
@@ -141,7 +141,7 @@ class ListerTest : public Headless {
     EXPECT_FALSE(console::KeysWaiting());
     EXPECT_EQ(list.GetKey(), 27);
   }
-  std::unique_ptr<toolkit::TWindow> stack;
+  std::unique_ptr<toolkit::TWindow> stack_;
 };
 
 TEST_F(ListerTest, WorkedExampleOfFortyEntries) {
@@ -164,7 +164,7 @@ TEST_F(ListerTest, WorkedExampleOfFortyEntries) {
       {kPgUp, 0, 1, 1},
       {kPgUp + kUp, 0, 1, 1},
   };
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   int n = 0;
   // One Run per row: Top and Cursor carry over from each Run to the next.
   for (const Row& row : rows) {
@@ -206,7 +206,7 @@ class ListerKeyTest : public ListerTest, public testing::WithParamInterface<KeyC
 
 TEST_P(ListerKeyTest, MovesAndShows) {
   const KeyCase& c = GetParam();
-  TestList list(Names(c.entries), stack.get());
+  TestList list(Names(c.entries), stack_.get());
   RunWith(list, c.keys);
   EXPECT_EQ(list.Top, c.top);
   EXPECT_EQ(list.Cursor, c.cursor);
@@ -238,7 +238,7 @@ class ListerEndTest : public ListerTest, public testing::WithParamInterface<EndC
 
 TEST_P(ListerEndTest, EndsAtOnceWithTheKey) {
   const EndCase& c = GetParam();
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   console::PushKeys(kDown + c.key + "X");
   list.Run();
   EXPECT_EQ(list.GetKey(), c.last_char);
@@ -256,7 +256,7 @@ TEST_F(ListerTest, OpensAsEmptyBoxAndClosesBackToBefore) {
   console::TextAttr = kBefore;
   const console::Page before = console::CurrentPage();
 
-  auto list = std::make_unique<TestList>(Names(40), stack.get());
+  auto list = std::make_unique<TestList>(Names(40), stack_.get());
 
   const console::Page opened = console::CurrentPage();
   EXPECT_TRUE(ShowsBox(opened, {}, 0, 0));
@@ -298,7 +298,7 @@ TEST_F(ListerTest, ShortTextAfterLongIsBlankedAndHighlightFitsText) {
   for (int i = 1; i <= kHoehe + 2; ++i) {
     texts.push_back(i % 2 == 1 ? String(27, static_cast<char>('A' + i)) : String("ab"));
   }
-  TestList list(texts, stack.get());
+  TestList list(texts, stack_.get());
   RunWith(list, "");
   EXPECT_TRUE(ShowsBox(console::CurrentPage(), texts, 0, 1));
   RunWith(list, kDown);
@@ -315,7 +315,7 @@ TEST_F(ListerTest, CursorHiddenWhileRunningAndShownAfter) {
   regs.CH = 0x00;
   regs.CL = 0x0D;
   console::VideoService(regs);
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
 
   RunWith(list, kDown + kPgDn);
 
@@ -326,7 +326,7 @@ TEST_F(ListerTest, CursorHiddenWhileRunningAndShownAfter) {
 }
 
 TEST_F(ListerTest, DrawLeavesBarsAndSideColumnsAlone) {
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   // Marks in window columns 1, 2, Breite - 1 and Breite of every line, after Init drew them.
   const int columns[] = {kBox.x1, kBox.x1 + 1, kBox.x2 - 1, kBox.x2};
   for (int y = kBox.y1; y <= kBox.y2; ++y) {
@@ -365,7 +365,7 @@ TEST_P(ListerBoxTest, DegenerateBoxIsSafe) {
   FillPattern();
   console::TextAttr = kBefore;
   const console::Page before = console::CurrentPage();
-  auto list = std::make_unique<TestList>(std::vector<String>(3), stack.get(), r);
+  auto list = std::make_unique<TestList>(std::vector<String>(3), stack_.get(), r);
   RunWith(*list, kPgDn + kDown + kDown + kUp + kPgUp + kPgDn);
   if (c.accepted) {
     const console::Page shown = console::CurrentPage();
@@ -409,7 +409,7 @@ class Scribbler : public TestList {
 };
 
 TEST_F(ListerTest, RedrawsAfterEveryKeyIncludingTheEndingOne) {
-  Scribbler list(Names(40), stack.get());
+  Scribbler list(Names(40), stack_.get());
   RunWith(list, kUp + kUp);  // keys that change nothing
   EXPECT_TRUE(list.scribbled);
   EXPECT_TRUE(list.redrawn_every_time);
@@ -571,7 +571,7 @@ class ListerMouseTest : public ListerTest, public testing::WithParamInterface<Mo
 
 TEST_P(ListerMouseTest, MovesShowsOrEnds) {
   const MouseCase& c = GetParam();
-  TestList list(Names(c.entries), stack.get());
+  TestList list(Names(c.entries), stack_.get());
   std::vector<Arrival> input = c.input;
   input.emplace_back(kEsc);
   testsupport::Queue(input);
@@ -592,7 +592,7 @@ TEST_P(ListerMouseTest, MovesShowsOrEnds) {
 INSTANTIATE_TEST_SUITE_P(Mouse, ListerMouseTest, testing::ValuesIn(kMouseCases), CaseName());
 
 TEST_F(ListerTest, MouseWantedWhileRunningOnly) {
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   EXPECT_FALSE(console::MouseWanted());
   RunWith(list, kDown + kPgDn);
   EXPECT_TRUE(list.asked);
@@ -613,7 +613,7 @@ TEST_F(ListerTest, ThePageShownWhileWaitingFollowsEveryMouseEvent) {
           testsupport::AsInput({WheelDown(70, 10)}), testsupport::AsInput({kEsc})},
       log));
   screen::Start();
-  TestList list(Names(40), stack.get());
+  TestList list(Names(40), stack_.get());
   list.Run();
   EXPECT_EQ(list.GetKey(), console::key::kEscape);
   // Before the click, after it, after the wheel and after the wheel outside the box.

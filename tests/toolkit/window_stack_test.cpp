@@ -31,13 +31,13 @@ void Goto(const Pos& p) {
   console::GotoXY(static_cast<Byte>(p.x), static_cast<Byte>(p.y));
 }
 
-// SetWindow and Goto stand for other parts of the program moving the console window or the
+// kSetWindow and kGoto stand for other parts of the program moving the console window or the
 // cursor; Goto takes a window-relative position.
-enum class Op { Init, New, Close, SetWindow, Goto };
+enum class Op { kInit, kNew, kClose, kSetWindow, kGoto };
 
 struct Step {
   Op op;
-  Rect arg;  // New's and SetWindow's rectangle; Goto uses x1, y1
+  Rect arg;  // kNew's and kSetWindow's rectangle; kGoto uses x1, y1
   std::vector<Rect> entries;
   Rect window;
   Pos cursor;
@@ -62,68 +62,68 @@ const Case kCases[] = {
     {"WholeScreenOnWholeScreen",
      kScreen,
      kScreen,
-     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
-      {Op::Goto, {7, 8, 0, 0}, {kScreen, kScreen}, kScreen, {7, 8}}},
+     {{Op::kInit, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::kGoto, {7, 8, 0, 0}, {kScreen, kScreen}, kScreen, {7, 8}}},
      kScreen,
      {1, 1}},
     {"BottomReadFromCurrentWindow",
      kInner,
      kScreen,
-     {{Op::Init, kNone, {kInner, kScreen}, kScreen, {1, 1}}},
+     {{Op::kInit, kNone, {kInner, kScreen}, kScreen, {1, 1}}},
      kInner,
      {10, 3}},
     {"PushThenPop",
      kScreen,
      kScreen,
-     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
-      {Op::New, kBox, {kScreen, kScreen, kBox}, kBox, {20, 5}},
-      {Op::Goto, {3, 3, 0, 0}, {kScreen, kScreen, kBox}, kBox, {22, 7}},
-      {Op::Close, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
+     {{Op::kInit, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::kNew, kBox, {kScreen, kScreen, kBox}, kBox, {20, 5}},
+      {Op::kGoto, {3, 3, 0, 0}, {kScreen, kScreen, kBox}, kBox, {22, 7}},
+      {Op::kClose, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
      kScreen,
      {1, 1}},
     {"DoneAppliesBottomNotBelowTop",
      kInner,
      kScreen,
-     {{Op::Init, kNone, {kInner, kScreen}, kScreen, {1, 1}},
-      {Op::New, kBox, {kInner, kScreen, kBox}, kBox, {20, 5}}},
+     {{Op::kInit, kNone, {kInner, kScreen}, kScreen, {1, 1}},
+      {Op::kNew, kBox, {kInner, kScreen, kBox}, kBox, {20, 5}}},
      kInner,
      {10, 3}},
     {"RejectedRectangleIsPushedAndReappliedHarmlessly",
      kScreen,
      kScreen,
-     {{Op::Init, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
-      {Op::Goto, {4, 4, 0, 0}, {kScreen, kScreen}, kScreen, {4, 4}},
-      {Op::New, kReversed, {kScreen, kScreen, kReversed}, kScreen, {4, 4}},
-      {Op::New, kBox, {kScreen, kScreen, kReversed, kBox}, kBox, {20, 5}},
-      {Op::Close, kNone, {kScreen, kScreen, kReversed}, kBox, {20, 5}},
-      {Op::Close, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
+     {{Op::kInit, kNone, {kScreen, kScreen}, kScreen, {1, 1}},
+      {Op::kGoto, {4, 4, 0, 0}, {kScreen, kScreen}, kScreen, {4, 4}},
+      {Op::kNew, kReversed, {kScreen, kScreen, kReversed}, kScreen, {4, 4}},
+      {Op::kNew, kBox, {kScreen, kScreen, kReversed, kBox}, kBox, {20, 5}},
+      {Op::kClose, kNone, {kScreen, kScreen, kReversed}, kBox, {20, 5}},
+      {Op::kClose, kNone, {kScreen, kScreen}, kScreen, {1, 1}}},
      kScreen,
      {1, 1}},
     {"CloseOnBottomOnlyEmpties",
      kInner,
      kBox,
-     {{Op::Init, kNone, {kInner, kBox}, kBox, {20, 5}},
-      {Op::Close, kNone, {kInner}, kInner, {10, 3}},
-      {Op::SetWindow, kScreen, {kInner}, kScreen, {1, 1}},
-      {Op::Close, kNone, {}, kInner, {10, 3}},
-      {Op::SetWindow, kScreen, {}, kScreen, {1, 1}},
-      {Op::Goto, {6, 6, 0, 0}, {}, kScreen, {6, 6}}},
+     {{Op::kInit, kNone, {kInner, kBox}, kBox, {20, 5}},
+      {Op::kClose, kNone, {kInner}, kInner, {10, 3}},
+      {Op::kSetWindow, kScreen, {kInner}, kScreen, {1, 1}},
+      {Op::kClose, kNone, {}, kInner, {10, 3}},
+      {Op::kSetWindow, kScreen, {}, kScreen, {1, 1}},
+      {Op::kGoto, {6, 6, 0, 0}, {}, kScreen, {6, 6}}},
      kScreen,
      {6, 6}},
     {"EmptiedStackStartsNewChain",
      kScreen,
      kBox,
-     {{Op::Init, kNone, {kScreen, kBox}, kBox, {20, 5}},
-      {Op::Close, kNone, {kScreen}, kScreen, {1, 1}},
-      {Op::Close, kNone, {}, kScreen, {1, 1}},
-      {Op::New, {30, 10, 40, 12}, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
-      {Op::New, {2, 2, 8, 8}, {{30, 10, 40, 12}, {2, 2, 8, 8}}, {2, 2, 8, 8}, {2, 2}},
-      {Op::Close, kNone, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
-      {Op::SetWindow, kScreen, {{30, 10, 40, 12}}, kScreen, {1, 1}},
-      {Op::Close, kNone, {}, {30, 10, 40, 12}, {30, 10}},
-      {Op::SetWindow, kScreen, {}, kScreen, {1, 1}},
-      {Op::Goto, {6, 6, 0, 0}, {}, kScreen, {6, 6}},
-      {Op::Close, kNone, {}, kScreen, {6, 6}}},
+     {{Op::kInit, kNone, {kScreen, kBox}, kBox, {20, 5}},
+      {Op::kClose, kNone, {kScreen}, kScreen, {1, 1}},
+      {Op::kClose, kNone, {}, kScreen, {1, 1}},
+      {Op::kNew, {30, 10, 40, 12}, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
+      {Op::kNew, {2, 2, 8, 8}, {{30, 10, 40, 12}, {2, 2, 8, 8}}, {2, 2, 8, 8}, {2, 2}},
+      {Op::kClose, kNone, {{30, 10, 40, 12}}, {30, 10, 40, 12}, {30, 10}},
+      {Op::kSetWindow, kScreen, {{30, 10, 40, 12}}, kScreen, {1, 1}},
+      {Op::kClose, kNone, {}, {30, 10, 40, 12}, {30, 10}},
+      {Op::kSetWindow, kScreen, {}, kScreen, {1, 1}},
+      {Op::kGoto, {6, 6, 0, 0}, {}, kScreen, {6, 6}},
+      {Op::kClose, kNone, {}, kScreen, {6, 6}}},
      kScreen,
      {6, 6}},
 };
@@ -137,19 +137,19 @@ TEST_P(WindowStackTest, EntriesWindowAndCursorAfterEachStep) {
   auto stack = std::make_unique<TWindow>(c.init.x1, c.init.y1, c.init.x2, c.init.y2);
   ForEachStep(c.steps, [&](const Step& s) {
     switch (s.op) {
-      case Op::Init:
+      case Op::kInit:
         break;
-      case Op::New:
+      case Op::kNew:
         stack->New(static_cast<Byte>(s.arg.x1), static_cast<Byte>(s.arg.y1),
                    static_cast<Byte>(s.arg.x2), static_cast<Byte>(s.arg.y2));
         break;
-      case Op::Close:
+      case Op::kClose:
         stack->Close();
         break;
-      case Op::SetWindow:
+      case Op::kSetWindow:
         SetWindow(s.arg);
         break;
-      case Op::Goto:
+      case Op::kGoto:
         Goto({s.arg.x1, s.arg.y1});
         break;
     }
