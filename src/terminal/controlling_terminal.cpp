@@ -111,10 +111,11 @@ class Terminal final : public console::Display {
     picture_.Present(page, frame_);
     // Clicks are for the page, and only while it is shown.
     mouse_.Want(page.mouse && !picture_.NoticeShown(), frame_);
-    if (frame_.empty()) return;
-    // Before the bytes go out: a fatal signal while they do must find the modes they set.
+    // Before the write: a signal that ends the program during it or right after must leave the
+    // cursor where this frame puts it and the mouse modes as it sets them, not as an older one
+    // did.
     UpdateEmergencyRestore();
-    if (!Write(frame_)) HungUp();
+    if (!frame_.empty() && !Write(frame_)) HungUp();
   }
 
   Input ReadInput() override {

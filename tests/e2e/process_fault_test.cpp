@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,42 +206,88 @@ int WaitsInWriteTo(pid_t pid) {
   return number == SYS_write && in ? static_cast<int>(std::stol(fd, nullptr, 16)) : -1;
 }
 
-// drucker.tdt is the user's own link to a terminal whose output is stopped (a printer that is
-// offline), so the write waits for ever. A signal that ends the program ends it at once, with
-// the terminal put back.
-TEST(ProcessFaults, SignalEndsTheProgramWhileAWriteWaits) {
-  for (const int sig : {SIGTERM, SIGHUP, SIGUSR1}) {
-    SCOPED_TRACE(SignalName(sig));
-    int master = -1;
-    int printer = -1;
+// A printer that is offline: a terminal whose output is stopped, so a write to it waits until
+// it is started again. drucker.tdt in `dir` is the user's own link to it.
+class OfflinePrinter {
+ public:
+  explicit OfflinePrinter(const fs::path& dir) {
     char name[128];
-    ASSERT_EQ(::openpty(&master, &printer, name, nullptr, nullptr), 0);
-    ASSERT_EQ(::tcflow(printer, TCOOFF), 0);
-    const TempDir dir;
-    const auto records = Numbered(kRecords);
-    WriteFile(dir.path() / "drucker.dat", Collection(records));
-    fs::create_symlink(name, dir.path() / "drucker.tdt");
+    if (::openpty(&master_, &printer_, name, nullptr, nullptr) != 0 ||
+        ::tcflow(printer_, TCOOFF) != 0) {
+      throw std::runtime_error("no pseudo-terminal for the printer");
+    }
+    name_ = name;
+    fs::create_symlink(name_, dir / "drucker.tdt");
+  }
+  ~OfflinePrinter() {
+    ::close(printer_);
+    ::close(master_);
+  }
+  OfflinePrinter(const OfflinePrinter&) = delete;
+  OfflinePrinter& operator=(const OfflinePrinter&) = delete;
 
-    ProgramRun run(dir.path());
-    ASSERT_TRUE(run.WaitForList());
-    run.Keys(key::Enter);
+  const fs::path& Name() const { return name_; }
+  void Start() const { ::tcflow(printer_, TCOON); }
+
+  // Waits until the program `run` has chosen with Enter is blocked in its write to the printer.
+  bool WaitForTheWrite(ProgramRun& run) const {
     const pid_t pid = run.Pty().ProgramPid();
-    EXPECT_TRUE(run.WaitFor([&] {
+    return run.WaitFor([&] {
       const int fd = WaitsInWriteTo(pid);
       std::error_code error;
       return fd >= 0 &&
              fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd),
-                              error) == name;
-    })) << "the program does not wait in its write to the stopped terminal";
+                              error) == name_;
+    });
+  }
+
+ private:
+  int master_ = -1;
+  int printer_ = -1;
+  fs::path name_;
+};
+
+// The write to an offline printer waits for ever. A signal that ends the program ends it at
+// once, with the terminal put back.
+TEST(ProcessFaults, SignalEndsTheProgramWhileAWriteWaits) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGUSR1}) {
+    SCOPED_TRACE(SignalName(sig));
+    const TempDir dir;
+    const auto records = Numbered(kRecords);
+    WriteFile(dir.path() / "drucker.dat", Collection(records));
+    const OfflinePrinter printer(dir.path());
+
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.WaitForList());
+    run.Keys(key::Enter);
+    EXPECT_TRUE(printer.WaitForTheWrite(run))
+        << "the program does not wait in its write to the stopped terminal";
     run.Pty().Signal(sig);
     EXPECT_EQ(run.End(), ExitStatus::Signalled(sig));
     EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), Collection(records));
     EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "drucker.tdt"}));
-    EXPECT_EQ(fs::read_symlink(dir.path() / "drucker.tdt"), name);
+    EXPECT_EQ(fs::read_symlink(dir.path() / "drucker.tdt"), printer.Name());
     run.ExpectTerminalPutBack();
-    ::close(printer);
-    ::close(master);
   }
+}
+
+// The terminal hangs up while the program waits in its write, with SIGHUP ignored (nohup): the
+// hang-up shows only as the next frame's refused write, once the printer takes the file. The
+// program still ends as a hang-up ends it, never with success.
+TEST(ProcessFaults, HangUpWhileWritingUnderNohupEndsAsSighup) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(kRecords)));
+  const OfflinePrinter printer(dir.path());
+  PtyOptions options = Options(dir.path());
+  options.ignored_signals = {SIGHUP};
+
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitForList());
+  run.Keys(key::Enter);
+  ASSERT_TRUE(printer.WaitForTheWrite(run));
+  run.Pty().HangUp();
+  printer.Start();
+  EXPECT_EQ(run.Pty().Wait(kDeadline), ExitStatus::Signalled(SIGHUP));
 }
 
 // Under a limit of the address space (ulimit -v) that leaves too little for the collection,
