@@ -114,6 +114,27 @@ TEST(Mouse, WheelClickAndDoubleClickInTheList) {
   run.ExpectTerminalPutBack();
 }
 
+// While the too-small notice stands in for the page there is nothing to click: reporting is off,
+// and on again with the page.
+TEST(Mouse, OffWhileTheNoticeIsShown) {
+  const TempDir dir;
+  ProgramRun run(dir.path(), Numbered(20));
+  ASSERT_TRUE(run.WaitForList());
+  ASSERT_TRUE(run.WaitFor([&] { return run.Screen().MouseReporting(); }));
+  for (int i = 0; i < 2; ++i) {
+    run.Resize(10, 30);
+    ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("Bitte"); })) << run.Joined();
+    EXPECT_TRUE(run.WaitFor([&] { return !run.Screen().MouseReporting(); }));
+    EXPECT_FALSE(MouseModesIn(run.Pty().Output()).LeftOn());
+    run.Resize(25, 80);
+    ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 1); })) << run.Joined();
+    EXPECT_TRUE(run.WaitFor([&] { return run.Screen().MouseReporting(); }));
+  }
+  run.Keys(key::Escape);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  run.ExpectTerminalPutBack();
+}
+
 // Every way out of the list switches reporting off again (1006, then 1000), read from what the
 // program wrote; the terminal is put back as ever.
 TEST(Mouse, OffAfterEveryWayOut) {
@@ -140,7 +161,8 @@ TEST(Mouse, OffAfterEveryWayOut) {
       {"SIGTERM", signal(SIGTERM), ExitStatus::Signalled(SIGTERM)},
       {"SIGHUP", signal(SIGHUP), ExitStatus::Signalled(SIGHUP)},
       {"SIGQUIT", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT)},
-      {"a fault", signal(SIGSEGV), ExitStatus::Signalled(SIGSEGV)},
+      // A fault the sanitizers leave to the program as well.
+      {"a fault", signal(SIGILL), ExitStatus::Signalled(SIGILL)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
