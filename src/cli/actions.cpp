@@ -7,7 +7,6 @@
 #include <utility>
 #include <variant>
 
-#include "cli/locale_charset.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -17,11 +16,14 @@
 #include "converter/tdt_writer.h"
 #include "screen/direct_output.h"
 #include "terminal/controlling_terminal.h"
+#include "terminal/locale_charset.h"
 #include "toolkit/startup.h"
 
 namespace cli {
 
 namespace {
+
+using terminal::LocaleCharset;
 
 constexpr const char* kTdtName = "drucker.tdt";
 // sysexits' EX_DATAERR: the input text was wrong, as 64 says the command line was.

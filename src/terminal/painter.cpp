@@ -196,6 +196,9 @@ void Painter::PaintCells(int final_row, int final_col, Order order) {
 void Painter::PlaceCursor(int row, int col) {
   if (row < 0) {
     HideCursor();
+    // A hidden cursor waits at the top: a multiplexer or emulator whose window is made smaller
+    // pushes the rows above its cursor into the history, and above the top row there are none.
+    MoveTo(0, 0);
     return;
   }
   MoveTo(row, col);

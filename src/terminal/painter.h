@@ -63,7 +63,7 @@ class Painter {
   // Every changed cell, row by row in `order`; the cursor is to end at (final_row,
   // final_col), -1: hidden.
   void PaintCells(int final_row, int final_col, Order order = Order::kReading);
-  // The cursor at (row, col), shown and shaped; row -1: hidden.
+  // The cursor at (row, col), shown and shaped; row -1: hidden, at the top-left.
   void PlaceCursor(int row, int col);
 
  private:

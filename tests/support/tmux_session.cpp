@@ -35,6 +35,10 @@ void TmuxSession::Press(std::string_view key) {
   Tmux({"send-keys", std::string(key)});
 }
 
+void TmuxSession::Resize(int cols, int rows) {
+  Tmux({"resize-window", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 std::string TmuxSession::Capture(bool attributes) {
   if (attributes) return Tmux({"capture-pane", "-p", "-e"});
   return Tmux({"capture-pane", "-p"});

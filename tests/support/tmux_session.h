@@ -28,6 +28,8 @@ class TmuxSession {
   void Type(std::string_view text);
   // Presses keys by tmux's names ("Enter", "Down", "C-z").
   void Press(std::string_view key);
+  // Makes the window cols × rows, as a user's resize of the terminal tmux runs in does.
+  void Resize(int cols, int rows);
   // The window's rows, each ended by a line feed; with `attributes`, colours and the like as
   // escape sequences from the default state on (capture-pane -e).
   std::string Capture(bool attributes = false);

@@ -368,12 +368,12 @@ Page TextBlock(int shift) {
 }
 
 // TextBlock(0) to TextBlock(1) with a '#' at row 5, column 40: cursor hidden, down 7 rows from
-// row 3, DL, the '#', and the new bottom row.
+// row 3, DL, the '#', the new bottom row, home.
 const std::string kBlockScrolled = [] {
   std::string bytes = "\x1b[?25l\x1b[7B\x1b[M\x1b[6;41H#\x1b[25H";
   const Page to = TextBlock(1);
   for (int x = 0; x < kCols; ++x) bytes += static_cast<char>(to.at(x, kRows - 1).ch);
-  return bytes;
+  return bytes + "\x1b[H";
 }();
 
 struct Economy {
@@ -401,32 +401,33 @@ TEST(PresenterBytes, FrameToFrame) {
       // CSI 3 A (4 bytes) beats three RIs (6) and VPA (5).
       {"cursor three rows up", kXterm, WithCursor(Blank(), 20, 40), WithCursor(Blank(), 17, 40),
        "\x1b[3A", 0},
-      {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l", 0},
+      {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l\x1b[H", 0},
       // Three blanks re-sent are cheaper than any move.
       {"no shape where the terminal has none", kNoShape, Blank(), WithCursor(Blank(), 0, 3),
        "   \x1b[?12l\x1b[?25h", 0},
       {"one cell in the default colours", kXterm, Blank(), WithCell(Blank(), 10, 30, {'A', 7}),
-       "\x1b[11;31HA", 0},
+       "\x1b[11;31HA\x1b[H", 0},
       {"one cell in colour", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
-       "\x1b[11;31H\x1b[93;44mX", 0},
+       "\x1b[11;31H\x1b[93;44mX\x1b[H", 0},
       {"bright foreground on eight colours", kEight, Blank(),
-       WithCell(Blank(), 10, 30, {'X', 0x1E}), "\x1b[11;31H\x1b[1;33;44mX", 0},
-      {"blinking", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x87}), "\x1b[11;31H\x1b[5mX",
-       0},
+       WithCell(Blank(), 10, 30, {'X', 0x1E}), "\x1b[11;31H\x1b[1;33;44mX\x1b[H", 0},
+      {"blinking", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x87}),
+       "\x1b[11;31H\x1b[5mX\x1b[H", 0},
       {"glyph as UTF-8", kXterm, Blank(), WithCell(Blank(), 10, 30, {0xB3, 7}),
-       "\x1b[11;31H\xe2\x94\x82", 0},
+       "\x1b[11;31H\xe2\x94\x82\x1b[H", 0},
       // Terminals differ on where the cursor stands after the last column: an absolute move.
       {"after the last column", kXterm, WithCell(Blank(), 10, 79, {'A', 7}),
-       WithCell(WithCell(Blank(), 10, 79, {'A', 7}), 10, 77, {'B', 7}), "\x1b[78GB", 0},
-      {"text erased to the end of the row", kXterm, TextRow(10, 40, 7), Blank(), "\r\x1b[K", 0},
+       WithCell(WithCell(Blank(), 10, 79, {'A', 7}), 10, 77, {'B', 7}), "\x1b[11;78HB\x1b[H", 0},
+      {"text erased to the end of the row", kXterm, TextRow(10, 40, 7), Blank(),
+       "\x1b[11H\x1b[K\x1b[H", 0},
       {"coloured text erased in its colour (bce)", kXterm, TextRow(10, 40, 0x17),
-       BlankRow(10, 40, 0x17), "\r\x1b[40X", 0},
+       BlankRow(10, 40, 0x17), "\x1b[11H\x1b[40X\x1b[H", 0},
       // A terminal without ECH ignores it: the blanks are written.
       {"coloured blanks written without ECH", kNoEch, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
-       "\r                                        ", 0},
+       "\x1b[11H                                        \x1b[H", 0},
       // Without bce an erase would leave the default colour: the blanks are written.
       {"coloured blanks written without bce", kNoBce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
-       "\r                                        ", 0},
+       "\x1b[11H                                        \x1b[H", 0},
       // One cursor move, one colour change and 20 letters per line (8 + 8 + 20, twice).
       {"highlight moves one line", kXterm, List(0, 3), List(0, 4), nullptr, 72},
       // DL down to the bottom needs no region. Where DL leaves the column differs between
@@ -443,8 +444,9 @@ TEST(PresenterBytes, FrameToFrame) {
       // The new highlight first, in the pen the terminal has, then the old line in the list's:
       // one colour change fewer than top to bottom.
       {"highlight moves down, the new one first", kXterm, List(0, 4), List(0, 5), nullptr,
-       6 + 20 + 7 + 8 + 20},
+       6 + 20 + 7 + 8 + 20 + 3},
   };
+  // Each frame that hides the cursor ends with it at the top-left (CSI H).
   for (const Economy& c : cases) {
     SCOPED_TRACE(c.name);
     FramePresenter presenter(c.caps, false, Utf8Glyphs());

@@ -1,6 +1,6 @@
 // Code page 437 in the locale's character set: each set's glyphs, the stand-in for what a set
 // lacks or would take as a control, and the set of the user's locale.
-#include "cli/locale_charset.h"
+#include "terminal/locale_charset.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/latin1_locale.h"
 #include "terminal/glyphs_cp437.h"
 
 namespace {
@@ -23,7 +24,7 @@ char Question(Byte) {
 struct Conversion {
   const char* name;
   const char* codeset;
-  cli::StandIn stand_in;
+  terminal::LocaleCharset::StandIn stand_in;
   std::string cp437;
   std::string expected;
 };
@@ -32,7 +33,7 @@ class LocaleCharsetTest : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(LocaleCharsetTest, ConvertsEveryByte) {
   const Conversion& c = GetParam();
-  EXPECT_EQ(cli::LocaleCharset(c.codeset, c.stand_in).Convert(c.cp437), c.expected);
+  EXPECT_EQ(terminal::LocaleCharset(c.codeset, c.stand_in).Convert(c.cp437), c.expected);
 }
 
 // "B\x81ro" is Büro; 0x01 the smiley, 0x0A the inverse circle, 0xC4 a box line, 0xFF the
@@ -78,24 +79,51 @@ class UserCodesetTest : public ::testing::Test {
 
 TEST_F(UserCodesetTest, FollowsTheLocaleVariablesInTheirOrder) {
   ::setenv("LANG", "C.UTF-8", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "UTF-8");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "UTF-8");
   ::setenv("LC_CTYPE", "C", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "UTF-8");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "UTF-8");
 }
 
 TEST_F(UserCodesetTest, ALocaleThatIsNotInstalledIsTakenByItsName) {
   ::setenv("LC_ALL", "xx_YY.UTF-8", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "UTF-8");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.utf8", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "UTF-8");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.ISO-8859-1", 1);
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
+}
+
+// An installed 8-bit locale is taken by its character set (compiled by localedef where the
+// system lacks it).
+TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
+  const testsupport::Latin1Locale latin1;
+  const char* locpath = std::getenv("LOCPATH");
+  const std::optional<std::string> saved_locpath =
+      locpath != nullptr ? std::optional<std::string>(locpath) : std::nullopt;
+  if (!latin1.LocPath().empty()) ::setenv("LOCPATH", latin1.LocPath().c_str(), 1);
+  ::setenv("LC_ALL", testsupport::Latin1Locale::kName, 1);
+  const std::string codeset = terminal::LocaleCharset::UserCodeset();
+  if (saved_locpath) {
+    ::setenv("LOCPATH", saved_locpath->c_str(), 1);
+  } else {
+    ::unsetenv("LOCPATH");
+  }
+  EXPECT_EQ(codeset, "ISO-8859-1");
+  // The screen's glyphs in it: the letters it has, ASCII for box lines, never C1.
+  const terminal::LocaleCharset charset(codeset, terminal::Cp437Ascii);
+  EXPECT_EQ(charset.Convert("B\x81ro \x84\x94\xe1 \xb3\xc4\xda"), "B\xfcro \xe4\xf6\xdf |-+");
+  for (int b = 0; b < 256; ++b) {
+    for (const char c : charset.Glyph(static_cast<Byte>(b))) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_FALSE(byte >= 0x80 && byte <= 0x9f) << "glyph of " << b;
+    }
+  }
 }
 
 TEST_F(UserCodesetTest, NoLocaleIsAscii) {
-  EXPECT_EQ(cli::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(terminal::LocaleCharset::UserCodeset(), "ANSI_X3.4-1968");
 }
 
 }  // namespace
