@@ -122,8 +122,11 @@ void Keys() {
       row.target = "< ncurses";
       row.met = t.ours < t.ncurses;
       if (kind == "highlight move") {
-        row.target += ", <= 1.1 x bound";
-        row.met = *row.met && t.ours <= 1.1 * t.bound;
+        row.target = "<= 0.72 x ncurses, <= 1.1 x bound";
+        row.met = t.ours <= 0.72 * t.ncurses && t.ours <= 1.1 * t.bound;
+      } else if (kind == "page change") {
+        row.target = "<= 0.85 x ncurses";
+        row.met = t.ours <= 0.85 * t.ncurses;
       }
     }
     Print(row);
@@ -304,6 +307,11 @@ void InstructionsPerKey() {
                " at 1000 entries (real program: keys, list, presenter)",
            whole, std::nullopt, std::nullopt, "<= 100,000", whole <= 100000});
   }
+  // Up on the first line: the key is read and decoded, the list sees nothing to do, and the
+  // presenter finds nothing changed.
+  const double nothing = (ProgramInstructions(kUp, 200).whole - start.whole) / 200;
+  Print({"instructions per key that changes nothing (Up on the first line, real program)", nothing,
+         std::nullopt, std::nullopt, "<= 4,000", nothing <= 4000});
 }
 
 }  // namespace

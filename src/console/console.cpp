@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "console/keyboard.h"
 #include "console/lifetime.h"
@@ -183,17 +185,17 @@ void ResetScreen(Byte mode) {
 }
 
 Page CurrentPage() {
-  Page page;
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      page.at(x, y) = Cell{Visible(x, y, 0), Visible(x, y, 1)};
-    }
-  }
-  page.cursor_x = cursor_x;
-  page.cursor_y = cursor_y;
-  page.cursor_visible = (cursor_start & 0x20) == 0;
-  page.mouse = MouseWanted();
-  return page;
+  // The page is the first 4000 bytes of the segment, character and attribute by turns, as the
+  // cells lie in a Page: taken in one copy, at every wait of the program, without first
+  // filling the cells with blanks.
+  using Cells = decltype(Page::cells);
+  std::array<Byte, sizeof(Cells)> bytes;
+  std::memcpy(bytes.data(), &Visible(0, 0, 0), bytes.size());
+  return Page{.cells = std::bit_cast<Cells>(bytes),
+              .cursor_x = cursor_x,
+              .cursor_y = cursor_y,
+              .cursor_visible = (cursor_start & 0x20) == 0,
+              .mouse = MouseWanted()};
 }
 
 Byte CursorStart() {
