@@ -38,7 +38,10 @@ struct NcursesReplay::Impl {
   FILE* out = nullptr;
   FILE* in = nullptr;
   SCREEN* screen = nullptr;
-  std::array<bool, 128> pair_made{};
+  // The colour pair of each attribute (without blink), numbered in the order of first use:
+  // the Linux console has 64 pairs, fewer than there are attributes. 0: none made yet.
+  std::array<short, 128> pair_of{};
+  short pairs_made = 0;
   // The page last handed over; rows equal to it are not handed over again, as an
   // application leaves alone what it has not changed. nullopt: everything is handed over.
   std::optional<console::Page> shown;
@@ -101,17 +104,18 @@ std::string NcursesReplay::Frame(const console::Page& page) {
       short pair = 0;
       attr_t look = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
       if (colours != kDefaultAttr) {
-        pair = static_cast<short>(colours + 1);
         // With eight colours a bright foreground is bold, as the program shows it.
         short fg = kAnsi[static_cast<std::size_t>(colours & 15)];
         if (fg >= COLORS) {
           fg = static_cast<short>(fg - 8);
           look |= A_BOLD;
         }
-        if (!impl_->pair_made[static_cast<std::size_t>(colours)]) {
-          init_pair(pair, fg, kAnsi[static_cast<std::size_t>(colours >> 4)]);
-          impl_->pair_made[static_cast<std::size_t>(colours)] = true;
+        short& made = impl_->pair_of[static_cast<std::size_t>(colours)];
+        if (made == 0) {
+          made = ++impl_->pairs_made;
+          init_pair(made, fg, kAnsi[static_cast<std::size_t>(colours >> 4)]);
         }
+        pair = made;
       }
       const wchar_t glyph[2] = {static_cast<wchar_t>(terminal::Cp437ToUnicode(cell.ch)), L'\0'};
       setcchar(&row[static_cast<std::size_t>(x)], glyph, look, pair, nullptr);

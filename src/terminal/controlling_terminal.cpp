@@ -111,11 +111,12 @@ class Terminal final : public console::Display {
     picture_.Present(page, frame_);
     // Clicks are for the page, and only while it is shown.
     mouse_.Want(page.mouse && !picture_.NoticeShown(), frame_);
+    if (frame_.empty()) return;
     // Before the write: a signal that ends the program during it or right after must leave the
     // cursor where this frame puts it and the mouse modes as it sets them, not as an older one
     // did.
     UpdateEmergencyRestore();
-    if (!frame_.empty() && !Write(frame_)) HungUp();
+    if (!Write(frame_)) HungUp();
   }
 
   Input ReadInput() override {
