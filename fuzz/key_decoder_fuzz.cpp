@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/mouse.h"
 #include "terminal/key_decoder.h"
 
 namespace {
@@ -38,6 +39,10 @@ constexpr std::array<bool, 256> kExtended = ExtendedCodes();
 
 void CheckKeys(const std::vector<terminal::InputEvent>& events) {
   for (const terminal::InputEvent& event : events) {
+    if (const auto* mouse = std::get_if<console::MouseEvent>(&event)) {
+      if (mouse->x < 1 || mouse->y < 1) Fail("a mouse event off the screen");
+      continue;
+    }
     const auto* key = std::get_if<terminal::KeyPress>(&event);
     if (key == nullptr) continue;  // an answer
     if (key->code != 0) {

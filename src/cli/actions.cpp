@@ -70,7 +70,7 @@ int RunScreen(const Options& options) {
   // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status);
+  auto display = terminal::OpenTerminal(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;

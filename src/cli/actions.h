@@ -6,8 +6,7 @@
 namespace cli {
 
 // The list on the terminal for options.file: today's program. Status 1 without a terminal;
-// a file error is the stop in its PC form. options.no_mouse belongs here, where the terminal
-// starts: the list has no mouse yet.
+// a file error is the stop in its PC form. options.no_mouse: the list without the mouse.
 int RunScreen(const Options& options);
 
 // The scripted actions need no terminal and write no escape sequence; each returns the exit

@@ -26,6 +26,7 @@
 #include "terminal/glyphs_cp437.h"
 #include "terminal/key_decoder.h"
 #include "terminal/locale_charset.h"
+#include "terminal/mouse_reporting.h"
 #include "terminal/startup_query.h"
 #include "terminal/term_caps.h"
 #include "terminal/terminal_picture.h"
@@ -56,8 +57,9 @@ std::int64_t NowMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-bool NoColorRequested() {
-  const char* value = std::getenv("NO_COLOR");
+// An environment variable set to something, as NO_COLOR counts.
+bool Requested(const char* name) {
+  const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
@@ -73,7 +75,7 @@ bool IsControllingTerminal(int fd, int tty) {
 class Terminal final : public console::Display {
  public:
   Terminal(int fd, int input, std::unique_ptr<TtyMode> mode, TermCaps caps, LocaleCharset charset,
-           bool monochrome, bool stdout_is_console)
+           bool monochrome, bool stdout_is_console, bool mouse)
       : fd_(fd),
         input_(input),
         mode_(std::move(mode)),
@@ -81,6 +83,7 @@ class Terminal final : public console::Display {
         charset_(std::move(charset)),
         picture_(caps_, monochrome, charset_),
         decoder_(charset_.Utf8()),
+        mouse_(mouse),
         monochrome_(monochrome),
         stdout_is_console_(stdout_is_console),
         suspend_character_(mode_->SuspendCharacter()) {
@@ -106,9 +109,12 @@ class Terminal final : public console::Display {
     }
     frame_.clear();
     picture_.Present(page, frame_);
+    // Clicks are for the page, and only while it is shown.
+    mouse_.Want(page.mouse && !picture_.NoticeShown(), frame_);
     if (frame_.empty()) return;
     // Before the write: a signal that ends the program during it or right after must leave the
-    // cursor where this frame puts it, not where an older one did.
+    // cursor where this frame puts it and the mouse modes as it sets them, not as an older one
+    // did.
     UpdateEmergencyRestore();
     if (!Write(frame_)) HungUp();
   }
@@ -162,7 +168,7 @@ class Terminal final : public console::Display {
     // Answers still on their way would reach the shell as typed text.
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    const std::string bytes = picture_.PutBack();
+    const std::string bytes = PutBack();
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
@@ -196,13 +202,14 @@ class Terminal final : public console::Display {
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
-      if (!Write(picture_.PutBack())) HungUp();
+      if (!Write(PutBack())) HungUp();
       mode_->Suspend();
       Repaint();
     }
     if ((signals & kSigCont) != 0) {
-      // Whoever had the terminal meanwhile may have changed its settings and picture.
+      // Whoever had the terminal meanwhile may have changed its settings, modes and picture.
       mode_->Reenter();
+      mouse_.Forget();
       Repaint();
     }
     if ((signals & kSigWinch) != 0) Repaint();
@@ -223,8 +230,8 @@ class Terminal final : public console::Display {
   }
 
   // Reads what has arrived (at most kMaxInputPerPoll) and decodes it; the answers among it go
-  // to the start-up question at once, the keys wait in events_ to be handed out. False when the
-  // terminal is gone.
+  // to the start-up question at once, the keys and mouse events wait in events_ to be handed
+  // out. False when the terminal is gone.
   bool Collect() {
     read_.clear();
     bool alive = true;
@@ -247,7 +254,10 @@ class Terminal final : public console::Display {
     decoder_.Drain(now, events_);
     if (events_.size() != old) {
       std::erase_if(events_, [this](const InputEvent& event) {
-        if (std::holds_alternative<KeyPress>(event)) return false;
+        if (std::holds_alternative<KeyPress>(event) ||
+            std::holds_alternative<console::MouseEvent>(event)) {
+          return false;
+        }
         query_.Take(event);
         return true;
       });
@@ -256,15 +266,20 @@ class Terminal final : public console::Display {
     return alive;
   }
 
-  // Takes the input from the front of the keys waiting. Ctrl-C arrives as byte 3 (raw mode has
-  // no signal keys) and is Ctrl-Break; the suspend character is no key either: taking stops
-  // behind it and suspend_typed_ is set, so that the keys typed after it come once the stop is
-  // over.
+  // Takes the input from the front of the keys and mouse events waiting, in the order they
+  // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
+  // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
+  // keys typed after it come once the stop is over.
   Input Take() {
     Input input;
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
-      const KeyPress key = std::get<KeyPress>(events_[i++]);
+      const InputEvent& event = events_[i++];
+      if (const auto* mouse = std::get_if<console::MouseEvent>(&event)) {
+        input.mouse.push_back({input.keys.size(), *mouse});
+        continue;
+      }
+      const KeyPress key = std::get<KeyPress>(event);
       if (key.code == console::key::kExtended) {
         input.keys += static_cast<char>(key.code);
         input.keys += static_cast<char>(key.scan);
@@ -317,9 +332,19 @@ class Terminal final : public console::Display {
     EndBySignal(SIGHUP);
   }
 
-  // What a fatal signal writes changes with the frames (the cursor shape, synchronized output).
+  // The put-back for the shell: the picture's, and mouse reporting off. Reporting counts as off
+  // from here on, so the next frame switches it on again where the page still wants it.
+  std::string PutBack() {
+    std::string bytes = picture_.PutBack();
+    mouse_.TurnOff(bytes);
+    return bytes;
+  }
+
+  // What a fatal signal writes changes with the frames (the cursor shape, synchronized output,
+  // the mouse).
   void UpdateEmergencyRestore() {
     std::string bytes = picture_.EmergencyRestore();
+    mouse_.AppendOff(bytes);
     if (bytes != emergency_) {
       mode_->SetEmergencyRestore(bytes);
       emergency_ = std::move(bytes);
@@ -334,6 +359,7 @@ class Terminal final : public console::Display {
   const LocaleCharset charset_;
   TerminalPicture picture_;
   KeyDecoder decoder_;
+  MouseReporting mouse_;
   StartupQuery query_;
   bool monochrome_;
   bool stdout_is_console_;
@@ -351,7 +377,7 @@ class Terminal final : public console::Display {
 
 }  // namespace
 
-std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) {
+std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, bool mouse) {
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
@@ -372,7 +398,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) 
     ::close(fd);
     return nullptr;
   }
-  const bool monochrome = NoColorRequested() || caps.colors < 8;
+  const bool monochrome = Requested("NO_COLOR") || caps.colors < 8;
+  const bool with_mouse = mouse && caps.mouse && !Requested("DAT2TDT_NO_MOUSE");
   const bool stdout_is_console = IsControllingTerminal(STDOUT_FILENO, fd);
   const int input = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   std::unique_ptr<TtyMode> mode = input >= 0 ? TtyMode::Enter(fd) : nullptr;
@@ -385,7 +412,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status) 
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
                                     LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
-                                    monochrome, stdout_is_console);
+                                    monochrome, stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal

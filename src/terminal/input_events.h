@@ -1,9 +1,10 @@
-// What the key decoder hands out, in the order the terminal sent it: keys, and the terminal's
-// answers to the program's queries.
+// What the key decoder hands out, in the order the terminal sent it: keys, the terminal's
+// answers to the program's queries, and mouse reports.
 #pragma once
 
 #include <variant>
 
+#include "console/mouse.h"
 #include "console/types.h"
 
 namespace terminal {
@@ -29,6 +30,8 @@ struct DeviceAttributes {
   friend bool operator==(const DeviceAttributes&, const DeviceAttributes&) = default;
 };
 
-using InputEvent = std::variant<KeyPress, ModeReport, DeviceAttributes>;
+// A mouse report: the cell as the terminal counts it (from 1), and the moment of the read it
+// came with.
+using InputEvent = std::variant<KeyPress, ModeReport, DeviceAttributes, console::MouseEvent>;
 
 }  // namespace terminal

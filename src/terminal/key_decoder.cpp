@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "terminal/key_sequence.h"
 
@@ -20,6 +21,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
   last_byte_ms_ = now_ms;
   for (const char c : bytes) {
     const auto b = static_cast<Byte>(c);
+    if (tail_.Expected() && SkipTail(b)) continue;
     if (skipping_) {
       if (IsParameter(b) || IsIntermediate(b)) continue;
       skipping_ = false;
@@ -55,13 +57,70 @@ void KeyDecoder::ResolveExpired(std::int64_t now_ms) {
 void KeyDecoder::Resolve(bool timed_out) {
   std::size_t front = 0;
   while (front < pending_.size()) {
-    const Step step = DecodeFront(std::string_view(pending_).substr(front), timed_out, utf8_);
+    const std::string_view rest = std::string_view(pending_).substr(front);
+    const Step step = DecodeFront(rest, timed_out, utf8_);
     if (step.kind == Kind::kNeedMore) break;
+    // A mouse report cut off by the pause: its rest, should it come late, is no key either.
+    if (timed_out && step.kind == Kind::kSwallow && step.length == rest.size()) {
+      tail_ = TailOfCutMouseReport(rest, utf8_);
+    }
     if (step.kind == Kind::kEmit) ready_.push_back(KeyPress{step.code, step.scan});
-    if (step.kind == Kind::kReport) ready_.push_back(step.report);
+    if (step.kind == Kind::kReport) Report(step.report, step.release_unnamed);
     front += step.length;
   }
   pending_.erase(0, front);
+}
+
+bool KeyDecoder::SkipTail(Byte b) {
+  if (tail_.sgr) {
+    if (IsParameter(b)) return true;
+    tail_ = {};
+    return b == 'M' || b == 'm';
+  }
+  if (b >= 0x20) {
+    if (tail_.continuation) {
+      tail_.continuation = false;
+    } else if (utf8_ && b >= 0xC0) {
+      tail_.continuation = true;
+      --tail_.fields;
+    } else {
+      --tail_.fields;
+    }
+    return true;
+  }
+  tail_ = {};
+  return false;
+}
+
+void KeyDecoder::Report(const InputEvent& report, bool release_unnamed) {
+  const auto* mouse = std::get_if<console::MouseEvent>(&report);
+  if (mouse == nullptr) {
+    ready_.push_back(report);
+    return;
+  }
+  console::MouseEvent event = *mouse;
+  event.ms = last_byte_ms_;
+  using console::MouseAction;
+  switch (event.action) {
+    case MouseAction::kLeftPress:
+      pressed_ = MouseAction::kLeftRelease;
+      break;
+    case MouseAction::kMiddlePress:
+      pressed_ = MouseAction::kMiddleRelease;
+      break;
+    case MouseAction::kRightPress:
+      pressed_ = MouseAction::kRightRelease;
+      break;
+    default:
+      if (release_unnamed) {
+        // A release with no press before it is none the program can place.
+        if (!pressed_) return;
+        event.action = *pressed_;
+      }
+      pressed_.reset();
+      break;
+  }
+  ready_.push_back(event);
 }
 
 }  // namespace terminal

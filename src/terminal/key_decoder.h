@@ -1,5 +1,5 @@
-// Terminal input bytes to PC keys and the terminal's answers: a pure function of bytes and
-// time, no terminal I/O.
+// Terminal input bytes to PC keys, mouse events and the terminal's answers: a pure function of
+// bytes and time, no terminal I/O.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/mouse.h"
+#include "console/types.h"
 #include "terminal/input_events.h"
+#include "terminal/key_sequence.h"
 
 namespace terminal {
 
@@ -28,9 +31,11 @@ class KeyDecoder {
   // to be read, so a slow read never splits a key.
   void Feed(std::string_view bytes, std::int64_t now_ms);
   // Decodes all that can be decoded at now_ms and appends what came to out, in the order it
-  // came: keys, and answers to queries (which never count as keys). Bytes that may still begin
-  // a longer sequence stay pending until more arrive or the Escape timeout has passed; so the
-  // caller drains only after it has looked for more input and found none.
+  // came: keys, mouse events (timed by the read they came with) and answers to queries (which
+  // never count as keys). A mouse report is decoded or dropped whole, never as keys. Bytes
+  // that may still begin a longer sequence stay pending until more arrive or the Escape
+  // timeout has passed; so the caller drains only after it has looked for more input and
+  // found none.
   void Drain(std::int64_t now_ms, std::vector<InputEvent>& out);
   // The time at which pending bytes will be resolved (or the tail of an over-long sequence
   // stops being skipped) without further input, if anything waits for it.
@@ -47,6 +52,12 @@ class KeyDecoder {
   void Resolve(bool timed_out);
   // Resolves the pending bytes and ends a skip once the Escape timeout has passed at now_ms.
   void ResolveExpired(std::int64_t now_ms);
+  // Takes a report: a mouse event timed and, where its form does not say, told which button
+  // went up.
+  void Report(const InputEvent& report, bool release_unnamed);
+  // Drops `b` when it continues the tail of a cut mouse report; a byte that does not ends the
+  // tail.
+  bool SkipTail(Byte b);
 
   bool utf8_;
   std::string pending_;            // the start of a key whose end has not arrived yet
@@ -55,6 +66,10 @@ class KeyDecoder {
   std::int64_t last_byte_ms_ = 0;
   // Inside the tail of an over-long sequence, dropped until its final byte.
   bool skipping_ = false;
+  // What may still come of a mouse report that a pause cut off.
+  MouseTail tail_;
+  // The release of the mouse button pressed last and not yet released.
+  std::optional<console::MouseAction> pressed_;
 };
 
 }  // namespace terminal

@@ -1,5 +1,5 @@
 // One key at the front of terminal input: the sequences of xterm, the Linux console, rxvt,
-// screen and tmux, UTF-8, and Alt combinations.
+// screen and tmux, UTF-8, Alt combinations, and mouse reports in the X10 and SGR forms.
 #include "terminal/key_sequence.h"
 
 #include <algorithm>
@@ -273,13 +273,111 @@ Step Ss3Key(std::string_view params, Byte final, std::size_t length, Byte mods) 
   return Swallow(length);
 }
 
-// X10 mouse report `CSI M b x y`: three raw bytes, UTF-8 encoded in the extended mode.
-Step MouseReport(std::string_view s, std::size_t start, bool timed_out, bool utf8) {
+// The button code of a mouse report, as both forms count it (X10 adds 32 to it).
+constexpr unsigned kButtonBits = 3;             // 0 left, 1 middle, 2 right; 3 X10's release
+constexpr unsigned kModifierBits = 4 | 8 | 16;  // Shift, Meta, Ctrl: ignored
+constexpr unsigned kMotion = 32;
+constexpr unsigned kWheel = 64;             // with button 0 up, 1 down, 2 and 3 sideways
+constexpr unsigned kMoreButtons = 128;      // buttons 8 to 11
+constexpr unsigned kMaxMouseNumber = 9999;  // larger numbers stay at this; no cell is that far
+
+// How a report says that a button went up.
+enum class Release : std::uint8_t {
+  kNo,     // a press or a wheel step
+  kSgr,    // the SGR form's final `m`, with the button
+  kByX10,  // X10 reports a release as button 3, whichever button it was
+};
+
+// The mouse event of a report with button code `b` on the 1-based cell (x, y). Motion,
+// sideways wheels, further buttons and cells outside the screen are no event: the report is
+// dropped whole.
+Step MouseStep(unsigned b, Release release, unsigned x, unsigned y, std::size_t length) {
+  using console::MouseAction;
+  b &= ~kModifierBits;
+  const unsigned button = b & kButtonBits;
+  if ((b & (kMotion | kMoreButtons)) != 0 || x == 0 || y == 0) return Swallow(length);
+  std::optional<MouseAction> action;
+  bool unnamed = false;
+  if ((b & kWheel) != 0) {
+    if (release == Release::kNo && button <= 1) {
+      action = button == 0 ? MouseAction::kWheelUp : MouseAction::kWheelDown;
+    }
+  } else if (button == kButtonBits) {
+    // Which button went up is for the decoder to tell: the one it saw pressed.
+    if (release == Release::kByX10) action = MouseAction::kLeftRelease;
+    unnamed = true;
+  } else {
+    constexpr MouseAction kPresses[] = {MouseAction::kLeftPress, MouseAction::kMiddlePress,
+                                        MouseAction::kRightPress};
+    constexpr MouseAction kReleases[] = {MouseAction::kLeftRelease, MouseAction::kMiddleRelease,
+                                         MouseAction::kRightRelease};
+    action = release == Release::kSgr ? kReleases[button] : kPresses[button];
+  }
+  if (!action) return Swallow(length);
+  Step step =
+      Answer(console::MouseEvent{*action, static_cast<int>(x), static_cast<int>(y), 0}, length);
+  step.release_unnamed = unnamed;
+  return step;
+}
+
+// X10 mouse report `CSI M b x y` from `start`, the byte after the M: three bytes, each its
+// number plus 32, UTF-8 encoded in the extended mode. It is decoded or dropped whole.
+Step X10MouseReport(std::string_view s, std::size_t start, bool timed_out, bool utf8) {
+  std::array<unsigned, 3> value{};
   std::size_t end = start;
-  int fields = 0;
-  for (; fields < 3 && end < s.size(); ++fields) end += utf8 && At(s, end) >= 0xC0 ? 2u : 1u;
-  if (fields == 3 && end <= s.size()) return Swallow(end);
-  return timed_out ? Swallow(s.size()) : NeedMore();
+  for (unsigned& v : value) {
+    if (end >= s.size()) return timed_out ? Swallow(s.size()) : NeedMore();
+    const Byte b = At(s, end);
+    if (utf8 && b >= 0xC0) {
+      if (end + 1 >= s.size()) return timed_out ? Swallow(s.size()) : NeedMore();
+      v = ((b & 0x1Fu) << 6) | (At(s, end + 1) & 0x3Fu);
+      end += 2;
+    } else {
+      v = b;
+      end += 1;
+    }
+  }
+  if (value[0] < 32 || value[1] < 32 || value[2] < 32) return Swallow(end);
+  const unsigned b = value[0] - 32;
+  const Release release =
+      (b & (kWheel | kButtonBits)) == kButtonBits ? Release::kByX10 : Release::kNo;
+  return MouseStep(b, release, value[1] - 32, value[2] - 32, end);
+}
+
+// SGR mouse report `CSI < b ; x ; y M` (press, wheel) or `m` (release) from `start`, the `<`.
+// Anything else that starts so is dropped up to its final byte; a byte that can continue no
+// sequence ends it as broken and is decoded afresh.
+Step SgrMouseReport(std::string_view s, std::size_t start, bool timed_out) {
+  const std::size_t n = s.size();
+  std::array<unsigned, 3> value{};
+  std::size_t count = 1;
+  bool digits = false;  // the current number has some
+  bool valid = true;
+  for (std::size_t i = start + 1; i < n; ++i) {
+    const Byte b = At(s, i);
+    if (IsDigit(b)) {
+      if (count <= value.size()) {
+        unsigned& v = value[count - 1];
+        v = std::min(v * 10 + static_cast<unsigned>(b - '0'), kMaxMouseNumber);
+      }
+      digits = true;
+    } else if (b == ';') {
+      valid = valid && digits;
+      ++count;
+      digits = false;
+    } else if (IsParameter(b) || IsIntermediate(b)) {
+      valid = false;
+    } else if (IsFinal(b)) {
+      if (!valid || !digits || count != value.size() || (b != 'M' && b != 'm')) {
+        return Swallow(i + 1);
+      }
+      return MouseStep(value[0], b == 'm' ? Release::kSgr : Release::kNo, value[1], value[2],
+                       i + 1);
+    } else {
+      return Swallow(i);
+    }
+  }
+  return timed_out ? Swallow(n) : NeedMore();
 }
 
 // The terminal's answers that start with `CSI ?` (from `start`, the `?`): DA1, `CSI ? Ps ;
@@ -328,7 +426,8 @@ Step ControlSequence(std::string_view s, std::size_t start, bool timed_out, Byte
     }
     return Swallow(IsFinal(final) ? start + 2 : start + 1);
   }
-  if (first == 'M') return MouseReport(s, start + 1, timed_out, utf8);
+  if (first == 'M') return X10MouseReport(s, start + 1, timed_out, utf8);
+  if (first == '<') return SgrMouseReport(s, start, timed_out);
   bool number_only = true;  // one decimal number so far: rxvt's `$` may end it
   bool intermediate = false;
   bool misordered = false;
@@ -456,6 +555,18 @@ Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
 }
 
 }  // namespace
+
+MouseTail TailOfCutMouseReport(std::string_view cut, bool utf8) {
+  if (cut.starts_with("\x1b[<")) return {true, false, 0};
+  if (!cut.starts_with("\x1b[M")) return {};
+  MouseTail tail{false, false, 3};
+  for (std::size_t i = 3; i < cut.size() && tail.fields > 0; --tail.fields) {
+    const bool two = utf8 && At(cut, i) >= 0xC0;
+    tail.continuation = two && i + 1 == cut.size();
+    i += two ? 2u : 1u;
+  }
+  return tail;
+}
 
 Step DecodeFront(std::string_view s, bool timed_out, bool utf8) {
   return At(s, 0) == kEsc ? EscapeKey(s, timed_out, utf8) : PlainKey(s, timed_out, utf8);

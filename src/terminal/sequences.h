@@ -70,4 +70,11 @@ inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 inline constexpr unsigned kSynchronizedMode = 2026;
 
+// ---- The mouse, where the entry has one ----
+
+// Reports of presses, releases and wheel steps (mode 1000) in the SGR form (mode 1006); a
+// terminal without that form keeps the X10 one. Off in the opposite order.
+inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
 }  // namespace terminal::seq

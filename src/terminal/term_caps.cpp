@@ -179,6 +179,7 @@ TermCaps FromCurrentEntry() {
     caps.cursor_default = Expand(ss, 0);
   }
   caps.sgr0 = Plain("sgr0");
+  caps.mouse = Raw("kmous") != nullptr || Raw("XM") != nullptr;
   return caps;
 }
 

@@ -39,6 +39,9 @@ struct TermCaps {
   std::string cursor_hide, cursor_show, cursor_underline, cursor_default;
   // All attributes off (sgr0), whole: what the shell gets back.
   std::string sgr0;
+  // The entry says the terminal reports the mouse (kmous, or the XM extension): the only
+  // terminals that are sent the mouse modes.
+  bool mouse = false;
 
   bool Sgr(int code) const {
     return code >= 0 && code < 108 && sgr.test(static_cast<std::size_t>(code));

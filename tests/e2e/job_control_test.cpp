@@ -81,5 +81,41 @@ TEST(JobControl, CtrlZStopsTheProgramAndFgBringsTheExactPictureBack) {
   EXPECT_EQ(Entries(dir.path()), (Names{"drucker.dat", "drucker.tdt"}));
 }
 
+// While the program is stopped the shell gets the mouse back: reporting is off (tmux would
+// otherwise hand bash the reports as typed text), and on again after fg; off after the end.
+TEST(JobControl, MouseReportingOffWhileStoppedAndOnAfterFg) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(20)));
+  TmuxSession tmux("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i", dir.path(), 80,
+                   25);
+  const auto wait_for = [&](const std::function<bool()>& done) {
+    return tmux.WaitFor(done, kDeadline);
+  };
+  // Normal tracking and the SGR form, as tmux's pane has them.
+  const auto mouse = [&] { return tmux.Format("#{mouse_standard_flag}#{mouse_sgr_flag}"); };
+  ASSERT_TRUE(wait_for([&] { return tmux.Capture().starts_with("$"); })) << tmux.Capture();
+  EXPECT_EQ(mouse(), "00");
+  tmux.Type(DAT2TDT_BINARY);
+  tmux.Press("Enter");
+  ASSERT_TRUE(wait_for([&] { return RowWith(tmux.Capture(), "Drucker 16") == 19; }))
+      << tmux.Capture();
+  EXPECT_TRUE(wait_for([&] { return mouse() == "11"; })) << mouse();
+
+  tmux.Press("C-z");
+  ASSERT_TRUE(wait_for([&] { return RowWith(tmux.Capture(), "Stopped") >= 0; })) << tmux.Capture();
+  EXPECT_EQ(mouse(), "00");
+
+  tmux.Type("fg");
+  tmux.Press("Enter");
+  ASSERT_TRUE(wait_for([&] { return RowWith(tmux.Capture(), "Drucker 16") == 19; }))
+      << tmux.Capture();
+  EXPECT_TRUE(wait_for([&] { return mouse() == "11"; })) << mouse();
+
+  tmux.Press("Escape");
+  ASSERT_TRUE(wait_for([&] { return tmux.Capture().find("\n$") != std::string::npos; }))
+      << tmux.Capture();
+  EXPECT_EQ(mouse(), "00");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/mouse_modes.h"
+
 namespace e2e {
 
 using testsupport::kFirstRow;
@@ -121,6 +123,7 @@ void ProgramRun::ExpectTerminalBack() const {
       << "before: " << testsupport::Describe(pty_.TermiosBefore())
       << "\nnow: " << testsupport::Describe(pty_.TermiosNow());
   EXPECT_TRUE(screen_.CursorVisible());
+  EXPECT_FALSE(testsupport::MouseModesIn(pty_.Output()).LeftOn()) << "mouse reporting left on";
 }
 
 void ProgramRun::ExpectTerminalPutBack() {

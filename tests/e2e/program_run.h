@@ -78,7 +78,8 @@ class ProgramRun {
   void Resize(unsigned short rows, unsigned short cols);
   // Waits for the end; a program still running fails the test (and is killed).
   testsupport::ExitStatus End();
-  // After any end: the terminal's settings as before the run, and the cursor visible.
+  // After any end: the terminal's settings as before the run, the cursor visible, and the
+  // mouse modes off (as the program's output left them).
   void ExpectTerminalBack() const;
   // ExpectTerminalBack, and what VtermScreen::PutBackFaults looks at: cursor shape, colours
   // and scrolling region (the picture changes).

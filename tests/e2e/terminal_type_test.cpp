@@ -70,6 +70,11 @@ TEST(Checker, FlagsWhatTheEntryDoesNotSend) {
       {"vt100", "\x1b[5;9H\x1b[7m\x1b[m\x1b[c\x1b[?2026$p", {}},
       {"vt100", "\x1b[33m\x1b[?25l\x1b[5X\x1b[5G", {"\\E[33m", "\\E[?25l", "\\E[5X", "\\E[5G"}},
       {"ansi", "\x1b[r\x1b[8;8r\x1b[2K\x1b[1K", {"\\E[r", "\\E[8;8r", "\\E[2K"}},
+      // The mouse modes one by one where the entry has a mouse (XM, kmous), nowhere else, and
+      // no other tracking mode.
+      {"xterm-256color", "\x1b[?1000h\x1b[?1006h\x1b[?1006l\x1b[?1000l\x1b[?1003h", {"\\E[?1003h"}},
+      {"linux", "\x1b[?1000h\x1b[?1006h\x1b[?1006l\x1b[?1000l", {}},
+      {"vt220", "\x1b[?1000h\x1b[?1006l", {"\\E[?1000h", "\\E[?1006l"}},
       // Codes count one by one: linux has bold and 30-37 but not 90-97.
       {"linux", "\x1b[0;1;31;42m\x1b[91m\x1b[1;94m", {"\\E[91m", "\\E[1;94m"}},
   };

@@ -1,5 +1,5 @@
-// A tiny program on the real terminal for the terminal tests: draws a known page, echoes the
-// keys it reads and ends the way its argument asks.
+// A tiny program on the real terminal for the terminal tests: draws a known page that reads the
+// mouse, echoes the keys it reads and ends the way its argument asks.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
 
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status);
+  auto display = terminal::OpenTerminal(error, status, true);
   if (!display) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return status;
   }
   console::Start(std::move(display));
+  // The mouse is read, as the list reads it: every way out has to switch reporting off again.
+  console::WantMouse(true);
 
   console::Registers query;
   query.AH = 0x0F;

@@ -266,6 +266,13 @@ TerminfoChecker TerminfoChecker::FromCapabilities(const std::vector<std::string>
   for (const std::string& cap : capabilities) {
     const std::size_t eq = cap.find('=');
     const std::string name = cap.substr(0, eq);
+    // An entry with a mouse (kmous, or XM) may be sent the two mouse modes, one by one, beyond
+    // what XM itself spells.
+    if (name == "kmous" || name == "XM") {
+      for (const char* mode : {"\x1b[?1000h", "\x1b[?1000l", "\x1b[?1006h", "\x1b[?1006l"}) {
+        checker.allowed_.insert(Canonical(mode));
+      }
+    }
     // What keys send is input, never output.
     if (name.starts_with('k')) continue;
     for (const std::string& sent : Expansions(Unescape(cap.substr(eq + 1)))) {

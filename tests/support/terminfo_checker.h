@@ -2,7 +2,8 @@
 // functions, each one that some capability of the entry sends (as `infocmp -1 -x` prints it,
 // expanded with tparm over the parameters a screen program uses). Functions are compared with
 // the parameters that matter: SGR code by code, modes, erase kind, cursor shape; a position
-// or a count may be any, and left to its default.
+// or a count may be any, and left to its default. Where the entry has a mouse (kmous, or the XM
+// extension), the mouse modes 1000 and 1006 are allowed too, each on and off.
 #pragma once
 
 #include <set>

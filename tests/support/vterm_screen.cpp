@@ -1,5 +1,6 @@
-// libvterm's screen layer with callbacks for the cursor's visibility and shape; cells read
-// back through vterm_screen_get_cell, colours as palette indices.
+// libvterm's screen layer with callbacks for the cursor's visibility and shape and the mouse
+// mode; cells read back through vterm_screen_get_cell, colours as palette indices; the mouse
+// through libvterm's own reporting.
 #include "support/vterm_screen.h"
 
 #include <vterm.h>
@@ -43,6 +44,7 @@ struct VtermScreen::Callbacks {
     auto* self = static_cast<VtermScreen*>(user);
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean != 0;
     if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape_ = val->number;
+    if (prop == VTERM_PROP_MOUSE) self->mouse_ = val->number;
     return 1;
   }
   static void Output(const char* s, std::size_t len, void* user) {
@@ -146,8 +148,14 @@ std::string VtermScreen::TakeReplies() {
   return out;
 }
 
+void VtermScreen::Mouse(int row, int col, int button, bool pressed) {
+  vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
+}
+
 std::string VtermScreen::PutBackFaults() {
   std::string faults;
+  if (mouse_ != VTERM_PROP_MOUSE_NONE) faults += "mouse reporting was left on\n";
   if (!cursor_visible_) faults += "the cursor is hidden\n";
   if (cursor_shape_ != VTERM_PROP_CURSORSHAPE_BLOCK) faults += "the cursor shape was not reset\n";
   Feed("\x1b[1;1H#");

@@ -50,11 +50,26 @@ class VtermScreen {
   // A VTERM_PROP_CURSORSHAPE_* value.
   int CursorShape() const;
 
-  // The bytes the terminal would send back (status reports and the like) since the last call.
+  // The bytes the terminal would send back (status reports, mouse reports and the like) since
+  // the last call.
   std::string TakeReplies();
 
+  // The mouse as a user works it: the pointer onto the 0-based cell (row, col), then button
+  // `button` (1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down) pressed or released. What
+  // the terminal reports of it, in the form the program's modes chose, goes to the replies;
+  // nothing while reporting is off.
+  void Mouse(int row, int col, int button, bool pressed);
+  // A left click: press and release on the cell.
+  void Click(int row, int col) {
+    Mouse(row, col, 1, true);
+    Mouse(row, col, 1, false);
+  }
+  // Mouse reporting is on (mode 1000 or another tracking mode).
+  bool MouseReporting() const { return mouse_ != 0; }
+
   // After a program has ended: what it left otherwise than a shell wants it, one line each;
-  // empty when nothing. The cursor must be visible and in its default shape; then two probes
+  // empty when nothing. The cursor must be visible and in its default shape, mouse reporting
+  // off; then two probes
   // are fed after the program's last byte, so the picture changes: a character written now
   // must carry the default pen (SGR 0 was sent), and a line feed on the last row must scroll
   // the whole screen (no scrolling region was left).
@@ -66,6 +81,7 @@ class VtermScreen {
   VTermScreen* screen_;
   bool cursor_visible_ = true;
   int cursor_shape_ = 0;
+  int mouse_ = 0;  // a VTERM_PROP_MOUSE_* value
   std::string replies_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "console/keys.h"
 #include "support/drucker_fixture.h"
+#include "support/mouse_modes.h"
 #include "support/pty_runner.h"
 #include "support/signal_lists.h"
 #include "support/vterm_screen.h"
@@ -134,7 +135,7 @@ TEST(Terminal, RunsInRawModeWithoutEchoSignalKeysOrOutputProcessing) {
 // Each way out leaves the settings as they were, the conventional status, and the terminal as
 // a shell wants it: cursor visible in its default shape, colours reset, no scrolling region.
 // It also leaves the cursor where the program last showed it (the probe's is hidden, at row 4
-// after "probe ready"), so that the shell goes on there.
+// after "probe ready"), so that the shell goes on there, and mouse reporting off.
 TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
   struct Case {
     std::string name;
@@ -189,6 +190,10 @@ TEST(Terminal, PutsTheTerminalBackOnEveryWayOut) {
     EXPECT_EQ(probe.Screen().CursorRow(), wrote_a_line ? 4 : 3);
     EXPECT_EQ(probe.Screen().CursorCol(), 0);
     EXPECT_EQ(probe.Screen().PutBackFaults(), "");
+    // Mouse reporting was on for the page, and both modes are off again.
+    const testsupport::MouseModes mouse = testsupport::MouseModesIn(probe.Pty().Output());
+    EXPECT_TRUE(mouse.switched_on);
+    EXPECT_FALSE(mouse.LeftOn());
   }
 }
 

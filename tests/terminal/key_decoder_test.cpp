@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/mouse.h"
 
 namespace {
 
@@ -33,11 +34,35 @@ std::string X(int scan) {
   return std::string{static_cast<char>(key::kExtended), static_cast<char>(scan)};
 }
 
+// A mouse event written down: L, M, R (buttons) with + pressed and - released, or W^ and Wv
+// (wheel up and down), then the cell; with `timed`, the moment too.
+std::string Mouse(const console::MouseEvent& event, bool timed) {
+  constexpr const char* kActions[] = {"L+", "L-", "M+", "M-", "R+", "R-", "W^", "Wv"};
+  std::string out = "{";
+  out += kActions[static_cast<int>(event.action)];
+  out += ' ';
+  out += std::to_string(event.x);
+  out += ',';
+  out += std::to_string(event.y);
+  if (timed) {
+    out += " @";
+    out += std::to_string(event.ms);
+  }
+  out += '}';
+  return out;
+}
+
+enum class Mice { kLeftOut, kWritten, kTimed };
+
 // What a Drain hands out, written down: a key as ReadKey delivers it (an extended key as 0 and
-// its scan code), an answer as {DA1} or {DECRPM mode;state}.
-std::string Written(const std::vector<InputEvent>& events) {
+// its scan code), an answer as {DA1} or {DECRPM mode;state}, mouse events as `mice` says.
+std::string Written(const std::vector<InputEvent>& events, Mice mice = Mice::kLeftOut) {
   std::string out;
   for (const InputEvent& event : events) {
+    if (const auto* mouse = std::get_if<console::MouseEvent>(&event)) {
+      if (mice != Mice::kLeftOut) out += Mouse(*mouse, mice == Mice::kTimed);
+      continue;
+    }
     if (const auto* k = std::get_if<KeyPress>(&event)) {
       out += static_cast<char>(k->code);
       if (k->code == key::kExtended) out += static_cast<char>(k->scan);
@@ -51,10 +76,11 @@ std::string Written(const std::vector<InputEvent>& events) {
 }
 
 // Drains `decoder` at now_ms and appends what came, written down.
-void DrainInto(KeyDecoder& decoder, std::int64_t now_ms, std::string& out) {
+void DrainInto(KeyDecoder& decoder, std::int64_t now_ms, std::string& out,
+               Mice mice = Mice::kLeftOut) {
   std::vector<InputEvent> events;
   decoder.Drain(now_ms, events);
-  out += Written(events);
+  out += Written(events, mice);
 }
 
 struct Case {
@@ -522,6 +548,113 @@ TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
       DrainInto(decoder, static_cast<std::int64_t>(i), out);
     }
     EXPECT_EQ(out, c.keys) << testing::PrintToString(c.bytes) << " byte by byte";
+  }
+}
+
+// Mouse reports of both forms, each followed by a key: the event (modifiers ignored), or
+// nothing for what the program has no use for, and the decoder in step again at once.
+TEST(KeyDecoderTest, MouseReportsInBothForms) {
+  struct MouseCase {
+    std::string_view bytes;
+    std::string events;
+    bool utf8 = true;
+  };
+  const std::vector<MouseCase> table = {
+      // SGR: CSI < button ; column ; row, M pressed, m released.
+      {"\x1b[<0;10;5M", "{L+ 10,5}"},
+      {"\x1b[<0;10;5m", "{L- 10,5}"},
+      {"\x1b[<1;1;1M\x1b[<1;1;1m", "{M+ 1,1}{M- 1,1}"},
+      {"\x1b[<2;80;25M\x1b[<2;80;25m", "{R+ 80,25}{R- 80,25}"},
+      {"\x1b[<64;30;7M", "{W^ 30,7}"},
+      {"\x1b[<65;30;7M", "{Wv 30,7}"},
+      // Shift, Meta, Ctrl and all three: the same events.
+      {"\x1b[<4;3;4M\x1b[<8;3;4m", "{L+ 3,4}{L- 3,4}"},
+      {"\x1b[<16;3;4M\x1b[<28;3;4m", "{L+ 3,4}{L- 3,4}"},
+      {"\x1b[<80;3;4M\x1b[<85;3;4M", "{W^ 3,4}{Wv 3,4}"},
+      // Cells beyond the page are kept as they are.
+      {"\x1b[<0;300;120M", "{L+ 300,120}"},
+      {"\x1b[<0;123456;7M", "{L+ 9999,7}"},
+      // Motion, sideways wheels, further buttons, a wheel's release, no cell: nothing.
+      {"\x1b[<32;3;4M\x1b[<35;3;4M\x1b[<34;3;4M", ""},
+      {"\x1b[<66;3;4M\x1b[<67;3;4M", ""},
+      {"\x1b[<128;3;4M\x1b[<129;3;4m", ""},
+      {"\x1b[<64;3;4m\x1b[<3;3;4M", ""},
+      {"\x1b[<0;0;5M\x1b[<0;5;0M", ""},
+      // Broken SGR reports are dropped whole.
+      {"\x1b[<0;10M", ""},
+      {"\x1b[<0;10;5;1M", ""},
+      {"\x1b[<0;;5M", ""},
+      {"\x1b[<0:1;10;5M", ""},
+      {"\x1b[<0;10;5H", ""},
+      {"\x1b[<0;10;5 M", ""},
+      // X10: CSI M and three bytes, each its number plus 32; a release (3) is the button's
+      // pressed before it.
+      {"\x1b[M !!\x1b[M#!!", "{L+ 1,1}{L- 1,1}"},
+      {"\x1b[M!**\x1b[M#**", "{M+ 10,10}{M- 10,10}"},
+      {"\x1b[M\"p9\x1b[M#p9", "{R+ 80,25}{R- 80,25}"},
+      {"\x1b[M`++\x1b[Ma++", "{W^ 11,11}{Wv 11,11}"},
+      {"\x1b[M$!!\x1b[M+!!", "{L+ 1,1}{L- 1,1}"},  // Shift, Meta
+      {"\x1b[M#!!", ""},                           // a release with no press before it
+      {"\x1b[M@!!\x1b[Mb!!\x1b[M\x1f!!", ""},      // motion, sideways, no button code
+      {"\x1b[M \xc3\x80!", "{L+ 160,1}"},          // the extended mode's UTF-8 coordinates
+      {"\x1b[M \xc3!", "{L+ 163,1}", false},       // one byte each without UTF-8
+      // Among keys, and after an Escape typed just before: in the order they came.
+      {"a\x1b[<0;10;5Mb", "a{L+ 10,5}b"},
+      {"\x1b\x1b[<0;1;1M", "\x1b{L+ 1,1}"},
+  };
+  for (const MouseCase& c : table) {
+    const std::string bytes = std::string(c.bytes) + "\x1b[Bz";
+    KeyDecoder decoder(c.utf8);
+    decoder.Feed(bytes, 0);
+    std::string out;
+    DrainInto(decoder, 0, out, Mice::kWritten);
+    EXPECT_EQ(out, c.events + X(key::kDown) + "z") << "bytes " << testing::PrintToString(bytes);
+    EXPECT_EQ(decoder.PendingBytes(), 0u);
+  }
+}
+
+// A report split over reads is one event, timed by the read that completed it; one cut off by
+// a pause is dropped whole, and so is its rest should that come late, but not the key after.
+TEST(KeyDecoderTest, MouseReportsSplitAndCutOff) {
+  const std::int64_t t = kEscapeTimeoutMs;
+  const std::vector<std::string_view> reports = {"\x1b[<0;10;5M", "\x1b[<65;120;40M", "\x1b[M !!",
+                                                 "\x1b[M \xc3\x80!"};
+  const std::vector<std::string> events = {"{L+ 10,5 @", "{Wv 120,40 @", "{L+ 1,1 @",
+                                           "{L+ 160,1 @"};
+  for (std::size_t r = 0; r < reports.size(); ++r) {
+    const std::string_view report = reports[r];
+    for (std::size_t split = 1; split < report.size(); ++split) {
+      SCOPED_TRACE(testing::PrintToString(report) + " split at " + std::to_string(split));
+      {
+        KeyDecoder decoder;
+        std::string out;
+        decoder.Feed(report.substr(0, split), 100);
+        DrainInto(decoder, 100 + t - 1, out, Mice::kTimed);
+        decoder.Feed(report.substr(split), 100 + t - 1);
+        DrainInto(decoder, 100 + t - 1, out, Mice::kTimed);
+        EXPECT_EQ(out, events[r] + std::to_string(100 + t - 1) + "}");
+      }
+      // Cut before its third byte it may be Escape or Alt-[ as well: no report yet.
+      if (split >= 3) {
+        KeyDecoder decoder;
+        std::string out;
+        decoder.Feed(report.substr(0, split), 100);
+        DrainInto(decoder, 100 + t, out, Mice::kTimed);
+        EXPECT_EQ(out, "") << "the cut report";
+        // The rest comes late, then a key: only the key.
+        decoder.Feed(std::string(report.substr(split)) + "\x1b[B", 1000);
+        DrainInto(decoder, 1000, out, Mice::kTimed);
+        EXPECT_EQ(out, X(key::kDown));
+        // A cut report whose rest never comes takes nothing that follows.
+        KeyDecoder quiet;
+        std::string keys;
+        quiet.Feed(report.substr(0, split), 100);
+        DrainInto(quiet, 100 + t, keys);
+        quiet.Feed("\rx", 1000);
+        DrainInto(quiet, 1000, keys);
+        EXPECT_EQ(keys, "\rx");
+      }
+    }
   }
 }
 

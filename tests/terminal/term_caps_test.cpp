@@ -5,6 +5,12 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace terminal {
 namespace {
@@ -101,6 +107,37 @@ TEST(TermCaps, WithoutAnEntryThePlainAnsiTerminal) {
     for (const int code : {0, 1, 7, 30, 37, 40, 47}) EXPECT_TRUE(caps.Sgr(code)) << code;
     for (const int code : {4, 5, 39, 49, 90}) EXPECT_FALSE(caps.Sgr(code)) << code;
   }
+}
+
+// The mouse counts where the entry has kmous or the XM extension, each alone too (entries
+// compiled for the test); an entry without either, or no entry, has none.
+TEST(TermCaps, MouseWhereTheEntrySaysSo) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("dat2tdt-terminfo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string source = (dir / "mice.src").string();
+  {
+    std::ofstream out(source);
+    out << "mouse-kmous|kmous alone,\n\tcup=\\E[%i%p1%d;%p2%dH, kmous=\\E[M,\n"
+        << "mouse-xm|XM alone,\n\tcup=\\E[%i%p1%d;%p2%dH, XM=\\E[?1000%?%p1%{1}%=%th%el%;,\n";
+  }
+  const std::string tic = "tic -x -o " + dir.string() + " " + source + " 2>/dev/null";
+  ASSERT_EQ(std::system(tic.c_str()), 0);
+  ::setenv("TERMINFO", dir.c_str(), 1);
+  const struct {
+    const char* term;
+    bool mouse;
+  } cases[] = {
+      {"mouse-kmous", true}, {"mouse-xm", true},      {"xterm-256color", true},
+      {"linux", true},       {"tmux-256color", true}, {"vt100", false},
+      {"vt220", false},      {"ansi", false},         {"no-such-terminal-type", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    EXPECT_EQ(CapsFromTerminfo(c.term).mouse, c.mouse);
+  }
+  ::unsetenv("TERMINFO");
+  std::filesystem::remove_all(dir);
 }
 
 // Another part of the process may have its own terminal set up; it stays current and whole.
