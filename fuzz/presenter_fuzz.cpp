@@ -46,11 +46,11 @@ void Shift(console::Page& page, int top, int bottom, int n, console::Cell blank)
 
 // Terminals in colour as terminfo has them, and the plain one for an unknown type.
 const terminal::TermCaps& Terminal(int i) {
-  static const std::array<terminal::TermCaps, 5> kTerminals = {
+  static const std::array<terminal::TermCaps, 5> terminals = {
       terminal::CapsFromTerminfo("xterm-256color"), terminal::CapsFromTerminfo("linux"),
       terminal::CapsFromTerminfo("screen-256color"), terminal::CapsFromTerminfo("ansi"),
       terminal::PlainAnsi()};
-  return kTerminals[static_cast<std::size_t>(i) % kTerminals.size()];
+  return terminals[static_cast<std::size_t>(i) % terminals.size()];
 }
 
 }  // namespace
