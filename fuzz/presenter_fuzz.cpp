@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frame();
         break;
       case 7:  // something else wrote on the terminal (a notice, a shell): a full repaint
-        screen.Feed("\x1b[1;5;31;44m\x1b[2JBitte warten\x1b[12;40H\x1b[?25l");
+        // It hides the cursor only as the terminal can, so that the presenter can show it again.
+        screen.Feed("\x1b[1;5;31;44m\x1b[2JBitte warten\x1b[12;40H" + caps.cursor_hide);
         presenter.Invalidate();
         break;
     }
