@@ -17,7 +17,7 @@ ListRun::ListRun(const Options& options) : options_(options) {
   testsupport::WriteFile(dir_.path() / "drucker.dat", Collection(options.entries));
   testsupport::PtyOptions pty;
   pty.argv = options.prefix;
-  pty.argv.push_back(DAT2TDT_BINARY);
+  pty.argv.emplace_back(DAT2TDT_BINARY);
   pty.cwd = dir_.path();
   for (std::string& e : pty.env) {
     if (e.starts_with("TERM=")) e = "TERM=" + BenchTerm();

@@ -27,7 +27,7 @@ std::vector<std::string> Memcheck(const std::filesystem::path& logs, const std::
           "--show-leak-kinds=definite,indirect,possible",
           "--errors-for-leak-kinds=definite,indirect,possible",
           "--error-exitcode=" + std::to_string(kErrors),
-          "--suppressions=" BENCH_VALGRIND_SUPPRESSIONS,
+          std::string("--suppressions=") + BENCH_VALGRIND_SUPPRESSIONS,
           "--log-file=" + (logs / (name + ".log")).string()};
 }
 
@@ -76,7 +76,7 @@ bool MissingCollection(const std::filesystem::path& logs) {
   testsupport::TempDir dir;
   testsupport::PtyOptions options;
   options.argv = Memcheck(logs, "stop");
-  options.argv.push_back(DAT2TDT_BINARY);
+  options.argv.emplace_back(DAT2TDT_BINARY);
   options.cwd = dir.path();
   testsupport::PtyRunner pty(options);
   const auto status = pty.Wait(kDeadline);

@@ -8,6 +8,9 @@ namespace bench {
 std::string Difference(const testsupport::VtermScreen& screen, const console::Page& page,
                        const terminal::TermCaps& caps) {
   const bool eight_colour = caps.colors < 16;
+  // Blinking needs SGR 5 and a way to end it; without them the rest of the attribute shows.
+  const bool blinks = caps.Sgr(5) && (caps.Sgr(25) || caps.Sgr(0));
+  const int shown_bits = blinks ? 0xFF : 0x7F;
   const bool corner_left =
       caps.margin == terminal::Margin::kWraps || caps.margin == terminal::Margin::kUnknown;
   for (int y = 0; y < console::Page::kRows; ++y) {
@@ -15,12 +18,13 @@ std::string Difference(const testsupport::VtermScreen& screen, const console::Pa
       if (corner_left && y == screen.Rows() - 1 && x == screen.Cols() - 1) continue;
       const auto cell = screen.At(y, x);
       const console::Cell want = page.at(x, y);
+      const int want_attr = want.attr & shown_bits;
       if (cell.ch != terminal::Cp437ToUnicode(want.ch) ||
-          testsupport::PcAttr(cell, eight_colour) != want.attr) {
+          testsupport::PcAttr(cell, eight_colour) != want_attr) {
         return "cell at row " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) +
                ": shows U+" + std::to_string(static_cast<unsigned>(cell.ch)) + " in attribute " +
                std::to_string(testsupport::PcAttr(cell, eight_colour)) + ", wanted byte " +
-               std::to_string(want.ch) + " in attribute " + std::to_string(want.attr);
+               std::to_string(want.ch) + " in attribute " + std::to_string(want_attr);
       }
     }
   }

@@ -11,8 +11,9 @@ namespace bench {
 
 // Empty when `screen` shows `page` as a terminal with `caps` can (every cell's glyph and
 // attribute, the cursor's visibility and, when visible, its position); else where they first
-// differ. With eight colours bright foregrounds show as bold; a terminal that cannot hide the
-// cursor shows it anywhere; one that wraps at once leaves its bottom-right cell alone.
+// differ. With eight colours bright foregrounds show as bold; a terminal that cannot blink
+// shows the rest of the attribute; one that cannot hide the cursor shows it anywhere; one that
+// wraps at once leaves its bottom-right cell alone.
 std::string Difference(const testsupport::VtermScreen& screen, const console::Page& page,
                        const terminal::TermCaps& caps);
 

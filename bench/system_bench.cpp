@@ -54,7 +54,9 @@ void Quit(ListRun& run) {
 }
 
 std::vector<Byte> Repeat(Byte key, int n) {
-  return std::vector<Byte>(static_cast<std::size_t>(n), key);
+  // Named, not returned in braces: braces would pick the constructor from a list of bytes.
+  std::vector<Byte> keys(static_cast<std::size_t>(n), key);
+  return keys;
 }
 
 std::string KindOf(ListState before, ListState after) {
@@ -142,6 +144,7 @@ void Keys() {
 void Flood() {
   constexpr int kKeys = 10000;
   std::vector<Byte> keys;
+  keys.reserve(kKeys);
   // A fixed mix that wanders through the whole list: mostly Down and PgDn, some going back.
   constexpr Byte kMix[] = {kDown, kDown, kPgDn, kDown, kUp,   kPgDn, kDown, kPgUp,
                            kDown, kDown, kPgDn, kUp,   kDown, kPgDn, kPgUp, kDown};
@@ -151,7 +154,7 @@ void Flood() {
   const std::size_t bytes = run.OutputBytes();
   const std::uint64_t writes = run.Probe().WriteCalls();
   run.Keys(keys);  // dies unless the program ends on the right picture
-  const double frames = static_cast<double>(run.Probe().WriteCalls() - writes);
+  const auto frames = static_cast<double>(run.Probe().WriteCalls() - writes);
   Quit(run);
   Print({"flood: 10,000 keys at once, write calls (frames)", frames, std::nullopt, std::nullopt,
          "right final picture", true});
@@ -237,6 +240,7 @@ std::vector<std::string> Callgrind(const std::filesystem::path& out) {
 // ours, and waits for it; its exit status, or -1 when it did not exit.
 int Command(std::vector<std::string> args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -46,11 +46,11 @@ void Shift(console::Page& page, int top, int bottom, int n, console::Cell blank)
 
 // Terminals in colour as terminfo has them, and the plain one for an unknown type.
 const terminal::TermCaps& Terminal(int i) {
-  static const std::array<terminal::TermCaps, 5> kTerminals = {
+  static const std::array<terminal::TermCaps, 5> terminals = {
       terminal::CapsFromTerminfo("xterm-256color"), terminal::CapsFromTerminfo("linux"),
       terminal::CapsFromTerminfo("screen-256color"), terminal::CapsFromTerminfo("ansi"),
       terminal::PlainAnsi()};
-  return kTerminals[static_cast<std::size_t>(i) % kTerminals.size()];
+  return terminals[static_cast<std::size_t>(i) % terminals.size()];
 }
 
 }  // namespace
@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         frame();
         break;
       case 7:  // something else wrote on the terminal (a notice, a shell): a full repaint
-        screen.Feed("\x1b[1;5;31;44m\x1b[2JBitte warten\x1b[12;40H\x1b[?25l");
+        // It hides the cursor only as the terminal can, so that the presenter can show it again.
+        screen.Feed("\x1b[1;5;31;44m\x1b[2JBitte warten\x1b[12;40H" + caps.cursor_hide);
         presenter.Invalidate();
         break;
     }

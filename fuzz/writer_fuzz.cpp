@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto value = static_cast<unsigned char>(record.Bytes()[field + x]);
       if (value != 0) items += "#" + std::to_string(value) + " ";
     }
-    const std::string& line = lines[static_cast<std::size_t>(11 + k)];
+    const std::string& line = lines[11 + static_cast<std::size_t>(k)];
     if (line.size() < 4 + items.size() || line.compare(4, items.size(), items) != 0) {
       Fail("an entry line lost or changed a byte of its field", text);
     }

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -49,7 +49,7 @@ constexpr int kNoDescriptorStatus = 4;
 
 // The most input taken in one go; the rest waits for the next poll, so a flood cannot starve
 // the screen.
-constexpr std::size_t kMaxInputPerPoll = 64 * 1024;
+constexpr std::size_t kMaxInputPerPoll = std::size_t{64} * 1024;
 
 std::int64_t NowMs() {
   timespec ts{};

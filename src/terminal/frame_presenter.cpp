@@ -70,7 +70,7 @@ Pictures FramePresenter::Both() const {
 }
 
 int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
-  const auto at = static_cast<std::size_t>(y * kCols);
+  const auto at = static_cast<std::size_t>(y) * kCols;
   const Cell* now = page.cells.data() + at;
   Cell* last = page_cells_.data() + at;
   Row& row = want_[static_cast<std::size_t>(y)];

@@ -73,7 +73,7 @@ class FramePresenter {
 
   // The page last taken, and the same as the terminal is to show it: only cells that differ
   // from it are translated again.
-  std::array<console::Cell, kCols * kRows> page_cells_{};
+  std::array<console::Cell, std::size_t{kCols} * kRows> page_cells_{};
   Picture want_{};
   RowHashes want_hash_{};
   std::array<int, kRows> want_end_{};  // per row, the column after its last drawn cell

@@ -64,7 +64,7 @@ void KeyDecoder::Resolve(bool timed_out) {
     if (timed_out && step.kind == Kind::kSwallow && step.length == rest.size()) {
       tail_ = TailOfCutMouseReport(rest, utf8_);
     }
-    if (step.kind == Kind::kEmit) ready_.push_back(KeyPress{step.code, step.scan});
+    if (step.kind == Kind::kEmit) ready_.emplace_back(KeyPress{step.code, step.scan});
     if (step.kind == Kind::kReport) Report(step.report, step.release_unnamed);
     front += step.length;
   }
@@ -120,7 +120,7 @@ void KeyDecoder::Report(const InputEvent& report, bool release_unnamed) {
       pressed_.reset();
       break;
   }
-  ready_.push_back(event);
+  ready_.emplace_back(event);
 }
 
 }  // namespace terminal

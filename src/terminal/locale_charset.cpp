@@ -4,10 +4,11 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 #include <strings.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdint>
 #include <cstdlib>
 
 #include "terminal/glyphs_cp437.h"
@@ -17,7 +18,11 @@ namespace terminal {
 namespace {
 
 constexpr const char* kAscii = "ANSI_X3.4-1968";
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+// iconv_open answers (iconv_t)-1 when it has no converter; the address is compared as a number
+// so that no pointer is made from one.
+bool Opened(iconv_t cd) {
+  return reinterpret_cast<std::intptr_t>(cd) != -1;
+}
 
 bool NamesUtf8(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -40,11 +45,11 @@ class Converter {
  public:
   explicit Converter(const std::string& codeset) : cd_(::iconv_open(codeset.c_str(), "UTF-8")) {}
   ~Converter() {
-    if (cd_ != kNoConverter) ::iconv_close(cd_);
+    if (Opened(cd_)) ::iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool Ok() const { return cd_ != kNoConverter; }
+  bool Ok() const { return Opened(cd_); }
 
   // `utf8` in the set; nullopt when the set lacks some of it.
   std::optional<std::string> Encode(std::string_view utf8) const {

@@ -72,15 +72,17 @@ int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found) {
   };
   const RowsByHash shown(p.shown_hash);
   // Only shifts under which some wrong row finds its picture are worth a look.
-  std::array<bool, 2 * kRows> tried{};
+  std::array<bool, 2 * std::size_t{kRows}> tried{};
   for (int wr = 0; wr < kRows; ++wr) {
     if (!wrong(wr)) continue;
     for (std::uint32_t same = shown.Find(p.want_hash[static_cast<std::size_t>(wr)]); same != 0;
          same &= same - 1) {
       const int sr = std::countr_zero(same);
       const int d = sr - wr;
-      if (d == 0 || tried[static_cast<std::size_t>(d + kRows)] || !row_equal(wr, sr)) continue;
-      tried[static_cast<std::size_t>(d + kRows)] = true;
+      const int slot = d + kRows;
+      bool& seen = tried[static_cast<std::size_t>(slot)];
+      if (d == 0 || seen || !row_equal(wr, sr)) continue;
+      seen = true;
       // Each run of rows that match under the shift, from its first wrong row to its last.
       const int hi = std::min(kRows - 1, kRows - 1 - d);
       int first = -1;

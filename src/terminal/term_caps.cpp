@@ -20,7 +20,7 @@ namespace {
 const char* Raw(const char* name) {
   const char* s = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is no string capability.
-  if (s == reinterpret_cast<const char*>(std::intptr_t{-1})) return nullptr;
+  if (reinterpret_cast<std::intptr_t>(s) == -1) return nullptr;
   return s;
 }
 
@@ -139,8 +139,9 @@ std::bitset<108> SgrCodes(int colours) {
     }
   }
   for (int i = 0; i < colours; ++i) {
-    codes.set(static_cast<std::size_t>(i < 8 ? 30 + i : 90 + i - 8));
-    if (i < 8) codes.set(static_cast<std::size_t>(40 + i));
+    const auto n = static_cast<std::size_t>(i);
+    codes.set(n < 8 ? 30 + n : 90 + n - 8);
+    if (n < 8) codes.set(40 + n);
   }
   return codes;
 }
@@ -195,9 +196,9 @@ TermCaps PlainAnsi() {
   caps.sgr0 = "\x1b[m";
   caps.colors = 8;
   for (const int code : {0, 1, 7}) caps.sgr.set(static_cast<std::size_t>(code));
-  for (int i = 0; i < 8; ++i) {
-    caps.sgr.set(static_cast<std::size_t>(30 + i));
-    caps.sgr.set(static_cast<std::size_t>(40 + i));
+  for (std::size_t i = 0; i < 8; ++i) {
+    caps.sgr.set(30 + i);
+    caps.sgr.set(40 + i);
   }
   return caps;
 }
@@ -216,7 +217,7 @@ TermCaps CapsFromTerminfo(const char* term, bool* known) {
     use_extended_names(extended != 0);
     return PlainAnsi();
   }
-  const TermCaps caps = FromCurrentEntry();
+  TermCaps caps = FromCurrentEntry();
   TERMINAL* const loaded = set_curterm(previous);
   del_curterm(loaded);
   use_extended_names(extended != 0);

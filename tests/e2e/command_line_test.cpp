@@ -2,9 +2,9 @@
 // standard input /dev/null, TERM unset. Bad command lines, help and version, --list in two
 // character sets, --select, file errors, the text form's round trip and its syntax errors.
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <sys/stat.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -355,7 +355,7 @@ TEST(CliFileOption, ReadsAndWritesTheStreamsTheUserNames) {
   EXPECT_TRUE(testsupport::HoldsTdtOf(dir.path() / "got.tdt", Numbered(2)[1]));
 
   const auto piped =
-      Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=/dev/stdin --output=neu.dat");
+      Shell(dir.path(), R"("$0" --dump | "$0" --compile=/dev/stdin --output=neu.dat)");
   EXPECT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
   EXPECT_EQ(ReadFile(dir.path() / "neu.dat"), Collection(Numbered(2)));
   EXPECT_EQ(Entries(dir.path()), (Names{"aus", "drucker.dat", "ein", "got.tdt", "neu.dat"}));
@@ -462,7 +462,7 @@ TEST(CliRoundTrip, DumpThenCompileGivesTheCollectionBackByteForByte) {
   ASSERT_EQ(compile.status, ExitStatus::Exited(0)) << compile.err;
   EXPECT_EQ(ReadFile(dir.path() / "neu.dat"), bytes);
 
-  const auto piped = Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=- --output=-");
+  const auto piped = Shell(dir.path(), R"("$0" --dump | "$0" --compile=- --output=-)");
   ASSERT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
   EXPECT_EQ(piped.out, bytes);
   EXPECT_EQ(Shell(dir.path(), "exec \"$0\" --dump").out, text) << "the dump goes to stdout";
@@ -473,7 +473,7 @@ TEST(CliRoundTrip, CarriesTheRecordsPastTheThousandTheListUses) {
   const TempDir dir;
   const std::string bytes = Collection(Numbered(1001));
   WriteFile(dir.path() / "drucker.dat", bytes);
-  const auto piped = Shell(dir.path(), "\"$0\" --dump | \"$0\" --compile=- --output=-");
+  const auto piped = Shell(dir.path(), R"("$0" --dump | "$0" --compile=- --output=-)");
   ASSERT_EQ(piped.status, ExitStatus::Exited(0)) << piped.err;
   EXPECT_EQ(piped.out, bytes);
   const auto list = Script(dir.path(), {"--list"});
@@ -537,7 +537,7 @@ TEST(CliScreen, ListsTheNamedCollection) {
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_TRUE(run.ShowsLine(3, "Drucker 3", false));
-  run.ExpectKeysWrite(std::string(key::Down) + std::string(key::Enter), records[1]);
+  run.ExpectKeysWrite(std::string(key::kDown) + std::string(key::kEnter), records[1]);
 }
 
 // On the screen a file error keeps the PC line, naming the file given.

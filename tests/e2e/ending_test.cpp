@@ -17,6 +17,7 @@ namespace {
 using testsupport::CaseName;
 using testsupport::kFirstRow;
 using testsupport::kInstructions;
+using testsupport::kRecordSize;
 using testsupport::PrintTo;
 using testsupport::ReadFile;
 using Names = std::vector<std::string>;
@@ -58,10 +59,10 @@ TEST_P(KeysThatQuit, WriteNothingAndKeepAnOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, KeysThatQuit,
-                         ::testing::Combine(::testing::Values(Quit{"Escape", key::Escape},
-                                                              Quit{"q", "q"}, Quit{"F1", key::F1},
-                                                              Quit{"Left", key::Left},
-                                                              Quit{"Home", key::Home}),
+                         ::testing::Combine(::testing::Values(Quit{"Escape", key::kEscape},
+                                                              Quit{"q", "q"}, Quit{"F1", key::kF1},
+                                                              Quit{"Left", key::kLeft},
+                                                              Quit{"Home", key::kHome}),
                                             ::testing::Bool()),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) +
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(E2e, KeysThatQuit,
                          });
 
 TEST(EmptyCollection, EnterWritesNothingAndEndsNormally) {
-  for (const std::string& keys : {std::string(key::Enter), std::string(key::PgDn) + "\r"}) {
+  for (const std::string& keys : {std::string(key::kEnter), std::string(key::kPgDn) + "\r"}) {
     const TempDir dir;
     WriteFile(dir.path() / "drucker.dat", "");
     ProgramRun run(dir.path());
@@ -109,7 +110,7 @@ TEST_P(FileErrors, StopWithTheRuntimeErrorLine) {
   ProgramRun run(dir.path());
   if (f.tdt_is_directory) {
     ASSERT_TRUE(run.WaitForList());
-    run.Keys(key::Enter);
+    run.Keys(key::kEnter);
   }
   EXPECT_EQ(run.End(), ExitStatus::Exited(f.code));
 
@@ -128,17 +129,18 @@ TEST_P(FileErrors, StopWithTheRuntimeErrorLine) {
   run.ExpectTerminalPutBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(E2e, FileErrors,
-                         ::testing::Values(Failure{"MissingDat", false, 0, false, 2},
-                                           Failure{"PartRecord", true, 3 * 578 + 1, false, 100},
-                                           Failure{"TdtIsDirectory", true, 3 * 578, true, 5}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    E2e, FileErrors,
+    ::testing::Values(Failure{"MissingDat", false, 0, false, 2},
+                      Failure{"PartRecord", true, 3 * kRecordSize + 1, false, 100},
+                      Failure{"TdtIsDirectory", true, 3 * kRecordSize, true, 5}),
+    CaseName());
 
 TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
   const TempDir dir;
   ProgramRun run(dir.path(), Numbered(3));
   ASSERT_TRUE(run.WaitForList());
-  run.Keys(key::CtrlC);
+  run.Keys(key::kCtrlC);
   EXPECT_EQ(run.End(), ExitStatus::Exited(255));
   EXPECT_TRUE(run.Mentions("^C"));
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
@@ -167,7 +169,7 @@ TEST(Streams, RedirectedStdinAndStdoutLeaveTheProgramOnTheTerminal) {
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_EQ(run.Text(0, 0, 59), kInstructions[0]);
-  run.ExpectKeysWrite(std::string(key::Down) + std::string(key::Enter), records[1]);
+  run.ExpectKeysWrite(std::string(key::kDown) + std::string(key::kEnter), records[1]);
   // The banner is standard output's one line, so it went to the file.
   EXPECT_EQ(ReadFile(dir.path() / "stdout.txt"), std::string(toolkit::kBanner) + "\n");
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/program_run.h"
@@ -34,7 +35,7 @@ const std::string kOldTdt = "TDT\r\nalt\r\n";
 // The fixture directory of one case, and what the case set up in it to look at afterwards.
 class Scene {
  public:
-  explicit Scene(const fs::path& dir) : dir_(dir) {}
+  explicit Scene(fs::path dir) : dir_(std::move(dir)) {}
   ~Scene() {
     if (fifo_ >= 0) ::close(fifo_);
   }
@@ -97,7 +98,7 @@ class Scene {
   ino_t inode_ = 0;
 };
 
-enum class Needs { Nothing, Root, Mount };
+enum class Needs { kNothing, kRoot, kMount };
 
 struct Fault {
   const char* name;
@@ -110,8 +111,8 @@ struct Fault {
   std::string error_line;  // "Runtime error NNN at LOCATION.", empty: none
   Names entries;           // the directory afterwards
   std::function<void(const Scene&, ProgramRun&)> check;
-  Needs needs = Needs::Nothing;
-  std::string mount_options = {};  // Needs::Mount: the case's directory is a tmpfs with these
+  Needs needs = Needs::kNothing;
+  std::string mount_options = {};  // Needs::kMount: the case's directory is a tmpfs with these
 };
 
 // drucker.dat as it was: the same kind of file, and the same bytes or link.
@@ -132,12 +133,12 @@ class FileFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(FileFaults, EndAsTheyMustAndPutTheTerminalBack) {
   const Fault& f = GetParam();
-  if (f.needs == Needs::Root && ::geteuid() != 0) {
+  if (f.needs == Needs::kRoot && ::geteuid() != 0) {
     GTEST_SKIP() << "needs root: files and links of another user are made with chown and lchown";
   }
   std::optional<TempDir> temp;
   std::unique_ptr<testsupport::TmpfsMount> mount;
-  if (f.needs == Needs::Mount) {
+  if (f.needs == Needs::kMount) {
     mount = std::make_unique<testsupport::TmpfsMount>(f.mount_options);
     if (!mount->Mounted()) GTEST_SKIP() << "no tmpfs to fill: " << mount->Refusal();
   } else {
@@ -155,7 +156,7 @@ TEST_P(FileFaults, EndAsTheyMustAndPutTheTerminalBack) {
   ProgramRun run(options);
   if (f.enter) {
     ASSERT_TRUE(run.WaitForList());
-    run.Keys(key::Enter);
+    run.Keys(key::kEnter);
   }
   EXPECT_EQ(run.End(), f.status);
 
@@ -281,7 +282,7 @@ const Fault kFaults[] = {
      "Runtime error 101 at create drucker.tdt.",
      kDatAndTdt,
      OldTdtKept,
-     Needs::Mount,
+     Needs::kMount,
      "nr_inodes=3,size=64k"},
     {"DiskFull",
      OldTdt,
@@ -291,7 +292,7 @@ const Fault kFaults[] = {
      "Runtime error 101 at write drucker.tdt.",
      kDatAndTdt,
      OldTdtKept,
-     Needs::Mount,
+     Needs::kMount,
      "size=8k"},
     // Links: followed only when they belong to the user or to the directory's owner.
     {"TdtIsAnotherUsersLink",
@@ -308,7 +309,7 @@ const Fault kFaults[] = {
        EXPECT_EQ(fs::read_symlink(s / "drucker.tdt"), "ziel.tdt");
        EXPECT_EQ(ReadFile(s / "ziel.tdt"), kOldTdt);
      },
-     Needs::Root},
+     Needs::kRoot},
     {"TdtIsTheDirectoryOwnersLink",
      [](Scene& s) {
        WriteFile(s / "ziel.tdt", kOldTdt);
@@ -326,7 +327,7 @@ const Fault kFaults[] = {
        EXPECT_TRUE(testsupport::HoldsTdtOf(s / "ziel.tdt", Numbered(3)[0]));
        EXPECT_NE(Scene::Inode(s / "ziel.tdt"), s.RememberedInode()) << "written in place";
      },
-     Needs::Root},
+     Needs::kRoot},
     {"TdtLinkChainThroughAnotherUsersLink",
      [](Scene& s) {
        WriteFile(s / "ziel.tdt", kOldTdt);
@@ -339,7 +340,7 @@ const Fault kFaults[] = {
      "Runtime error 005 at create drucker.tdt.",
      Names{"drucker.dat", "drucker.tdt", "mitte", "ziel.tdt"},
      [](const Scene& s, ProgramRun&) { EXPECT_EQ(ReadFile(s / "ziel.tdt"), kOldTdt); },
-     Needs::Root},
+     Needs::kRoot},
     {"DatIsAnotherUsersLink",
      [](Scene& s) {
        fs::rename(s / "drucker.dat", s / "echt.dat");
@@ -351,7 +352,7 @@ const Fault kFaults[] = {
      "Runtime error 005 at open drucker.dat.",
      Names{"drucker.dat", "echt.dat"},
      nullptr,
-     Needs::Root},
+     Needs::kRoot},
     // The replacement keeps owner, group and mode (root may give them all).
     {"AnotherUsersFileKeepsItsOwner",
      OldTdtOf(kOther, kOther, 0640),
@@ -361,7 +362,7 @@ const Fault kFaults[] = {
      "",
      kDatAndTdt,
      ReplacedKeeping(kOther, kOther, 0640),
-     Needs::Root},
+     Needs::kRoot},
     {"OwnFileKeepsItsGroup",
      OldTdtOf(0, kOther, 0664),
      {},
@@ -370,7 +371,7 @@ const Fault kFaults[] = {
      "",
      kDatAndTdt,
      ReplacedKeeping(0, kOther, 0664),
-     Needs::Root},
+     Needs::kRoot},
     // A name's line breaks cannot add lines to drucker.tdt; the list shows them as glyphs.
     {"NameWithLineBreaks",
      [](Scene& s) { WriteFile(s / "drucker.dat", Collection({kBrokenName})); },

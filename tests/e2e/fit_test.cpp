@@ -52,10 +52,10 @@ TEST_P(Fit, TheListWhereverItFitsElseTheNotice) {
         << run.Joined();
   }
   // Down either way, and the list shows where it went once the terminal is 59 x 20.
-  run.Keys(key::Down);
+  run.Keys(key::kDown);
   run.Resize(20, 59);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 2); })) << run.Joined();
-  run.ExpectKeysWrite(key::Enter, records[1]);
+  run.ExpectKeysWrite(key::kEnter, records[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ TEST(FitResize, EitherWaySwitchesAtOnce) {
     run.Resize(24, 80);
     ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 1); })) << run.Joined();
   }
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   run.ExpectTerminalBack();
 }
@@ -92,7 +92,7 @@ TEST(FitResize, AnEndDuringTheNoticeLeavesTheShellALineOfItsOwn) {
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitFor([&] { return ShowsNotice(run, 58, 20); })) << run.Joined();
   ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   EXPECT_TRUE(ShowsNotice(run, 58, 20, 5)) << run.Joined();
   EXPECT_EQ(run.Screen().CursorRow(), 2);

@@ -79,7 +79,7 @@ TEST(ListPicture, ThreeRecordsShownThenEnterWritesTheFirst) {
   EXPECT_EQ(run.Text(kFirstRow, 50, 30), std::string(30, ' '));
   EXPECT_EQ(run.Text(20, 0, 80), std::string(80, ' '));
 
-  run.ExpectKeysWrite(key::Enter, records[0]);
+  run.ExpectKeysWrite(key::kEnter, records[0]);
   ExpectFinalPicture(run);
 }
 
@@ -96,17 +96,17 @@ TEST_P(KeysChoose, TheRecordUnderTheHighlight) {
   const auto records = ThreePrinters();
   ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
-  run.ExpectKeysWrite(GetParam().keys + std::string(key::Enter),
+  run.ExpectKeysWrite(GetParam().keys + std::string(key::kEnter),
                       records[static_cast<std::size_t>(GetParam().written - 1)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     E2e, KeysChoose,
-    ::testing::Values(Choice{"DownDown", Times(2, key::Down), 3},
-                      Choice{"DownPastTheEnd", Times(5, key::Down), 3},
-                      Choice{"PgDnThenUp", std::string(key::PgDn) + std::string(key::Up), 2},
+    ::testing::Values(Choice{"DownDown", Times(2, key::kDown), 3},
+                      Choice{"DownPastTheEnd", Times(5, key::kDown), 3},
+                      Choice{"PgDnThenUp", std::string(key::kPgDn) + std::string(key::kUp), 2},
                       Choice{"CapitalQPagesDown", "Q", 3}, Choice{"CapitalPIsDown", "P", 2},
-                      Choice{"DownDownPgUp", Times(2, key::Down) + std::string(key::PgUp), 1}),
+                      Choice{"DownDownPgUp", Times(2, key::kDown) + std::string(key::kPgUp), 1}),
     CaseName());
 
 TEST(ListKeys, FortyEntriesThroughTheWorkedExample) {
@@ -124,23 +124,23 @@ TEST(ListKeys, FortyEntriesThroughTheWorkedExample) {
     int cursor;  // highlighted line
   };
   const Step steps[] = {
-      {Times(15, key::Down), 1, 16},
-      {std::string(key::Down), 2, 16},
-      {std::string(key::Down), 3, 16},
-      {Times(16, key::Up), 2, 1},
-      {std::string(key::Up), 1, 1},
-      {std::string(key::PgDn), 17, 16},
-      {std::string(key::PgDn), 25, 16},
+      {Times(15, key::kDown), 1, 16},
+      {std::string(key::kDown), 2, 16},
+      {std::string(key::kDown), 3, 16},
+      {Times(16, key::kUp), 2, 1},
+      {std::string(key::kUp), 1, 1},
+      {std::string(key::kPgDn), 17, 16},
+      {std::string(key::kPgDn), 25, 16},
       // PgDn and Down on the last entry change nothing; the PgUp after them shows it.
-      {std::string(key::PgDn) + std::string(key::Down) + std::string(key::PgUp), 9, 1},
-      {std::string(key::PgUp), 1, 1},
+      {std::string(key::kPgDn) + std::string(key::kDown) + std::string(key::kPgUp), 9, 1},
+      {std::string(key::kPgUp), 1, 1},
   };
   for (const Step& step : steps) {
     run.Keys(step.keys);
     ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(step.first, step.cursor); }))
         << "expected entries from " << step.first << " with line " << step.cursor << " highlighted";
   }
-  run.ExpectKeysWrite(std::string(key::PgUp) + std::string(key::Up) + std::string(key::Enter),
+  run.ExpectKeysWrite(std::string(key::kPgUp) + std::string(key::kUp) + std::string(key::kEnter),
                       records[0]);
 }
 
@@ -150,9 +150,9 @@ TEST(ListKeys, ThousandRecordsPgDnToTheEndWritesTheLast) {
   ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   // 62 pages reach the end; the rest must stay there.
-  run.Keys(Times(70, key::PgDn));
+  run.Keys(Times(70, key::kPgDn));
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(985, 16); }));
-  run.ExpectKeysWrite(key::Enter, records[999]);
+  run.ExpectKeysWrite(key::kEnter, records[999]);
 }
 
 TEST(ListNames, CodePage437BytesShownAsGlyphsAndWrittenAsBytes) {
@@ -162,7 +162,7 @@ TEST(ListNames, CodePage437BytesShownAsGlyphsAndWrittenAsBytes) {
   ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   EXPECT_TRUE(run.ShowsLine(1, "Drucker für Büro äöß", true));
-  run.ExpectKeysWrite(key::Enter, records[0]);
+  run.ExpectKeysWrite(key::kEnter, records[0]);
 }
 
 TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
@@ -180,7 +180,7 @@ TEST(ListNames, OverlongLengthByteStaysInsideTheTextArea) {
     EXPECT_EQ(run.Text(row, 0, 21), std::string(19, ' ') + "\u2502 ") << "row " << row + 1;
     EXPECT_EQ(run.Text(row, 48, 32), " \u2502" + std::string(30, ' ')) << "row " << row + 1;
   }
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   run.ExpectTerminalBack();
 }
@@ -192,14 +192,14 @@ TEST(ListTerminal, ResizeAndBackKeepsTheListWorking) {
   ASSERT_TRUE(run.WaitForList());
 
   run.Resize(30, 100);
-  run.Keys(key::Down);
+  run.Keys(key::kDown);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 2); }));
   run.Resize(25, 80);
-  run.Keys(key::Down);
+  run.Keys(key::kDown);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 3); }));
   for (int row = 0; row < 3; ++row) EXPECT_EQ(run.Text(row, 0, 59), kInstructions[row]);
 
-  run.ExpectKeysWrite(key::Enter, records[2]);
+  run.ExpectKeysWrite(key::kEnter, records[2]);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(EightBitLocale, GlyphsInTheLocalesSetAndStandInsForTheRest) {
   ProgramRun run(options);
   const std::string& out = run.Pty().Output();
   ASSERT_TRUE(run.WaitFor([&] { return out.find("A|B") != std::string::npos; }));
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   EXPECT_NE(out.find("B\xfcro"), std::string::npos);
   EXPECT_NE(out.find("Gr\xf6\xdf"

@@ -72,7 +72,7 @@ TEST(Mouse, OnInTheListOnlyWhereItMayBe) {
     if (!c.on) {
       EXPECT_EQ(run.Pty().Output().find("\x1b[?100"), std::string::npos) << "a mouse mode sent";
     }
-    run.Keys(key::Escape);
+    run.Keys(key::kEscape);
     EXPECT_EQ(run.End(), ExitStatus::Exited(0));
     run.ExpectTerminalPutBack();
   }
@@ -130,7 +130,7 @@ TEST(Mouse, OffWhileTheNoticeIsShown) {
     ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 1); })) << run.Joined();
     EXPECT_TRUE(run.WaitFor([&] { return run.Screen().MouseReporting(); }));
   }
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   run.ExpectTerminalPutBack();
 }
@@ -147,8 +147,8 @@ TEST(Mouse, OffAfterEveryWayOut) {
   const auto keys = [](std::string_view k) { return [k](ProgramRun& run) { run.Keys(k); }; };
   const auto signal = [](int sig) { return [sig](ProgramRun& run) { run.Pty().Signal(sig); }; };
   const Case cases[] = {
-      {"Escape", keys(key::Escape), ExitStatus::Exited(0)},
-      {"Enter", keys(key::Enter), ExitStatus::Exited(0)},
+      {"Escape", keys(key::kEscape), ExitStatus::Exited(0)},
+      {"Enter", keys(key::kEnter), ExitStatus::Exited(0)},
       {"a double click",
        [](ProgramRun& run) {
          run.Screen().Click(kFirstRow, 25);
@@ -156,8 +156,8 @@ TEST(Mouse, OffAfterEveryWayOut) {
          Report(run);
        },
        ExitStatus::Exited(0)},
-      {"Ctrl-C", keys(key::CtrlC), ExitStatus::Exited(255)},
-      {"an I/O stop", keys(key::Enter), ExitStatus::Exited(5), true},
+      {"Ctrl-C", keys(key::kCtrlC), ExitStatus::Exited(255)},
+      {"an I/O stop", keys(key::kEnter), ExitStatus::Exited(5), true},
       {"SIGTERM", signal(SIGTERM), ExitStatus::Signalled(SIGTERM)},
       {"SIGHUP", signal(SIGHUP), ExitStatus::Signalled(SIGHUP)},
       {"SIGQUIT", signal(SIGQUIT), ExitStatus::Signalled(SIGQUIT)},

@@ -55,7 +55,7 @@ struct Fault {
 
 // Down, then Enter: the program goes on as if nothing had happened and writes record 2.
 void ChooseTheSecond(ProgramRun& run) {
-  run.Keys(std::string(key::Down) + std::string(key::Enter));
+  run.Keys(std::string(key::kDown) + std::string(key::kEnter));
 }
 
 std::string Identifier(std::string name) {
@@ -74,6 +74,7 @@ std::vector<Fault> Faults() {
   // Every signal whose default action ends the process ends it, by that signal.
   std::vector<int> ending = testsupport::EndingSignals();
   for (const int sig : testsupport::FaultSignals()) ending.push_back(sig);
+  faults.reserve(ending.size());
   for (const int sig : ending) {
     faults.push_back({Identifier(SignalName(sig)),
                       // No core file of the signals that dump one.
@@ -259,7 +260,7 @@ TEST(ProcessFaults, SignalEndsTheProgramWhileAWriteWaits) {
 
     ProgramRun run(dir.path());
     ASSERT_TRUE(run.WaitForList());
-    run.Keys(key::Enter);
+    run.Keys(key::kEnter);
     EXPECT_TRUE(printer.WaitForTheWrite(run))
         << "the program does not wait in its write to the stopped terminal";
     run.Pty().Signal(sig);
@@ -283,7 +284,7 @@ TEST(ProcessFaults, HangUpWhileWritingUnderNohupEndsAsSighup) {
 
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitForList());
-  run.Keys(key::Enter);
+  run.Keys(key::kEnter);
   ASSERT_TRUE(printer.WaitForTheWrite(run));
   run.Pty().HangUp();
   printer.Start();
@@ -299,7 +300,7 @@ TEST(ProcessFaults, OutOfMemoryEndsWithALineAndTheTerminalBack) {
   if (testsupport::kAddressSanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
   }
-  constexpr rlim_t kStep = 128 * 1024;
+  constexpr rlim_t kStep = rlim_t{128} * 1024;
   const TempDir dir;
   const TempDir aside;
   const auto records = Numbered(1000);
@@ -314,7 +315,7 @@ TEST(ProcessFaults, OutOfMemoryEndsWithALineAndTheTerminalBack) {
     std::optional<ExitStatus> status;
     run.WaitFor([&] { return run.ListShown() || (status = run.Pty().Wait(0ms)); });
     if (!status) {
-      run.Keys(key::Escape);
+      run.Keys(key::kEscape);
       status = run.End();
     }
     const std::string error = ReadFile(options.stderr_path);
@@ -330,8 +331,8 @@ TEST(ProcessFaults, OutOfMemoryEndsWithALineAndTheTerminalBack) {
     EXPECT_EQ(error, "dat2tdt: zu wenig Arbeitsspeicher\n");
     return *status == ExitStatus::Exited(1) ? Outcome::kOutOfMemory : Outcome::kOther;
   };
-  rlim_t low = 1024 * 1024;
-  rlim_t high = 32 * 1024 * 1024;
+  rlim_t low = rlim_t{1024} * 1024;
+  rlim_t high = rlim_t{32} * 1024 * 1024;
   ASSERT_EQ(run_under(high), Outcome::kList);
   while (high - low > kStep) {
     const rlim_t middle = low + (high - low) / 2;

@@ -20,16 +20,16 @@ using namespace std::chrono_literals;
 
 // What xterm sends for the keys the tests press.
 namespace key {
-inline constexpr std::string_view Up = "\x1b[A";
-inline constexpr std::string_view Down = "\x1b[B";
-inline constexpr std::string_view Left = "\x1b[D";
-inline constexpr std::string_view Home = "\x1b[H";
-inline constexpr std::string_view PgUp = "\x1b[5~";
-inline constexpr std::string_view PgDn = "\x1b[6~";
-inline constexpr std::string_view F1 = "\x1bOP";
-inline constexpr std::string_view Enter = "\r";
-inline constexpr std::string_view Escape = "\x1b";
-inline constexpr std::string_view CtrlC = "\x03";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kPgUp = "\x1b[5~";
+inline constexpr std::string_view kPgDn = "\x1b[6~";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kEscape = "\x1b";
+inline constexpr std::string_view kCtrlC = "\x03";
 }  // namespace key
 
 // n times the same key.

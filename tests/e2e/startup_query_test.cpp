@@ -38,7 +38,7 @@ TEST_P(StartupAnswers, AreUsedAndNeverKeys) {
   // have moved or the program ended ("other keys" end it).
   run.Keys(a.answer);
   ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
-  run.Keys(key::Down);
+  run.Keys(key::kDown);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 2); })) << run.Joined();
   const std::size_t before_repaint = out.size();
   run.Resize(24, 80);
@@ -53,7 +53,7 @@ TEST_P(StartupAnswers, AreUsedAndNeverKeys) {
   if (!a.synchronized) {
     EXPECT_EQ(out.find(kSyncBegin), std::string::npos);
   }
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   run.ExpectTerminalBack();
 }

@@ -113,12 +113,12 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   // Colour or not, the list shows entries 1-16 at first and 38-53 after the keys.
   ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("Drucker 16 "); })) << run.Joined();
   for (const std::string& keys :
-       {Times(20, key::Down), Times(3, key::PgDn), std::string(key::PgUp)}) {
+       {Times(20, key::kDown), Times(3, key::kPgDn), std::string(key::kPgUp)}) {
     run.Keys(keys);
     ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
   }
   ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("Drucker 38 "); })) << run.Joined();
-  run.Keys(key::Escape);
+  run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
   run.ExpectTerminalBack();
   const TerminfoChecker checker = type.known ? TerminfoChecker::ForTerm(type.term)

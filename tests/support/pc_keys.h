@@ -13,7 +13,7 @@ inline std::string Extended(Byte scan) {
 }
 // An ordinary key: its character.
 inline std::string Plain(Byte code) {
-  return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code)};
 }
 
 }  // namespace testsupport

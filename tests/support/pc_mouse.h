@@ -41,7 +41,7 @@ inline console::Input AsInput(const std::vector<Arrival>& arrivals) {
     } else if (const auto* event = std::get_if<console::MouseEvent>(&arrival)) {
       place(*event);
     } else {
-      const Click& click = std::get<Click>(arrival);
+      const auto& click = std::get<Click>(arrival);
       place(Mouse(MouseAction::kLeftPress, click.x, click.y, click.ms));
       place(Mouse(MouseAction::kLeftRelease, click.x, click.y, click.ms));
     }

@@ -55,7 +55,7 @@ struct VtermScreen::Callbacks {
   };
 };
 
-VtermScreen::VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)), screen_(nullptr) {
+VtermScreen::VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &Callbacks::Output, this);
   screen_ = vterm_obtain_screen(vt_);

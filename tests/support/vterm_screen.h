@@ -78,7 +78,7 @@ class VtermScreen {
  private:
   struct Callbacks;
   VTerm* vt_;
-  VTermScreen* screen_;
+  VTermScreen* screen_ = nullptr;
   bool cursor_visible_ = true;
   int cursor_shape_ = 0;
   int mouse_ = 0;  // a VTERM_PROP_MOUSE_* value

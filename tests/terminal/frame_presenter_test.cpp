@@ -386,64 +386,64 @@ struct Economy {
 };
 
 TEST(PresenterBytes, FrameToFrame) {
-  const TermCaps& kXterm = Xterm();
-  const TermCaps kEight = With(Xterm(), [](TermCaps& c) { c.colors = 8; });
-  const TermCaps kNoBce = With(Xterm(), [](TermCaps& c) { c.bce = false; });
-  const TermCaps kNoShape = With(Xterm(), [](TermCaps& c) { c.cursor_underline.clear(); });
-  const TermCaps kNoEch = With(Xterm(), [](TermCaps& c) { c.ech = false; });
+  const TermCaps& xterm = Xterm();
+  const TermCaps eight = With(Xterm(), [](TermCaps& c) { c.colors = 8; });
+  const TermCaps no_bce = With(Xterm(), [](TermCaps& c) { c.bce = false; });
+  const TermCaps no_shape = With(Xterm(), [](TermCaps& c) { c.cursor_underline.clear(); });
+  const TermCaps no_ech = With(Xterm(), [](TermCaps& c) { c.ech = false; });
   const Economy cases[] = {
-      {"nothing changed", kXterm, List(0, 3), List(0, 3), "", 0},
+      {"nothing changed", xterm, List(0, 3), List(0, 3), "", 0},
       // Shown as cnorm has it, and shaped after that (xterm's cnorm also stops the blinking).
-      {"cursor shown: moved, shown, shaped", kXterm, Blank(), WithCursor(Blank(), 12, 40),
+      {"cursor shown: moved, shown, shaped", xterm, Blank(), WithCursor(Blank(), 12, 40),
        "\x1b[13;41H\x1b[?12l\x1b[?25h\x1b[3 q", 0},
-      {"cursor moved on its row", kXterm, WithCursor(Blank(), 12, 40), WithCursor(Blank(), 12, 45),
+      {"cursor moved on its row", xterm, WithCursor(Blank(), 12, 40), WithCursor(Blank(), 12, 45),
        "\x1b[5C", 0},
       // CSI 3 A (4 bytes) beats three RIs (6) and VPA (5).
-      {"cursor three rows up", kXterm, WithCursor(Blank(), 20, 40), WithCursor(Blank(), 17, 40),
+      {"cursor three rows up", xterm, WithCursor(Blank(), 20, 40), WithCursor(Blank(), 17, 40),
        "\x1b[3A", 0},
-      {"cursor hidden", kXterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l\x1b[H", 0},
+      {"cursor hidden", xterm, WithCursor(Blank(), 12, 40), Blank(), "\x1b[?25l\x1b[H", 0},
       // Three blanks re-sent are cheaper than any move.
-      {"no shape where the terminal has none", kNoShape, Blank(), WithCursor(Blank(), 0, 3),
+      {"no shape where the terminal has none", no_shape, Blank(), WithCursor(Blank(), 0, 3),
        "   \x1b[?12l\x1b[?25h", 0},
-      {"one cell in the default colours", kXterm, Blank(), WithCell(Blank(), 10, 30, {'A', 7}),
+      {"one cell in the default colours", xterm, Blank(), WithCell(Blank(), 10, 30, {'A', 7}),
        "\x1b[11;31HA\x1b[H", 0},
-      {"one cell in colour", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
+      {"one cell in colour", xterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
        "\x1b[11;31H\x1b[93;44mX\x1b[H", 0},
-      {"bright foreground on eight colours", kEight, Blank(),
-       WithCell(Blank(), 10, 30, {'X', 0x1E}), "\x1b[11;31H\x1b[1;33;44mX\x1b[H", 0},
-      {"blinking", kXterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x87}),
+      {"bright foreground on eight colours", eight, Blank(), WithCell(Blank(), 10, 30, {'X', 0x1E}),
+       "\x1b[11;31H\x1b[1;33;44mX\x1b[H", 0},
+      {"blinking", xterm, Blank(), WithCell(Blank(), 10, 30, {'X', 0x87}),
        "\x1b[11;31H\x1b[5mX\x1b[H", 0},
-      {"glyph as UTF-8", kXterm, Blank(), WithCell(Blank(), 10, 30, {0xB3, 7}),
+      {"glyph as UTF-8", xterm, Blank(), WithCell(Blank(), 10, 30, {0xB3, 7}),
        "\x1b[11;31H\xe2\x94\x82\x1b[H", 0},
       // Terminals differ on where the cursor stands after the last column: an absolute move.
-      {"after the last column", kXterm, WithCell(Blank(), 10, 79, {'A', 7}),
+      {"after the last column", xterm, WithCell(Blank(), 10, 79, {'A', 7}),
        WithCell(WithCell(Blank(), 10, 79, {'A', 7}), 10, 77, {'B', 7}), "\x1b[11;78HB\x1b[H", 0},
-      {"text erased to the end of the row", kXterm, TextRow(10, 40, 7), Blank(),
+      {"text erased to the end of the row", xterm, TextRow(10, 40, 7), Blank(),
        "\x1b[11H\x1b[K\x1b[H", 0},
-      {"coloured text erased in its colour (bce)", kXterm, TextRow(10, 40, 0x17),
+      {"coloured text erased in its colour (bce)", xterm, TextRow(10, 40, 0x17),
        BlankRow(10, 40, 0x17), "\x1b[11H\x1b[40X\x1b[H", 0},
       // A terminal without ECH ignores it: the blanks are written.
-      {"coloured blanks written without ECH", kNoEch, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
+      {"coloured blanks written without ECH", no_ech, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
        "\x1b[11H                                        \x1b[H", 0},
       // Without bce an erase would leave the default colour: the blanks are written.
-      {"coloured blanks written without bce", kNoBce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
+      {"coloured blanks written without bce", no_bce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
        "\x1b[11H                                        \x1b[H", 0},
       // One cursor move, one colour change and 20 letters per line (8 + 8 + 20, twice).
-      {"highlight moves one line", kXterm, List(0, 3), List(0, 4), nullptr, 72},
+      {"highlight moves one line", xterm, List(0, 3), List(0, 4), nullptr, 72},
       // DL down to the bottom needs no region. Where DL leaves the column differs between
       // terminals, so the cell above is reached by CUP, not by VPA from the column before.
-      {"block scrolls to the bottom, a cell above changes", kXterm, WithCursor(TextBlock(0), 3, 40),
+      {"block scrolls to the bottom, a cell above changes", xterm, WithCursor(TextBlock(0), 3, 40),
        WithCell(TextBlock(1), 5, 40, {'#', 7}), kBlockScrolled.c_str(), 0},
       // A cell diff rewrites sixteen names (well over 400 bytes); a scroll leaves two lines.
-      {"list scrolls one line", kXterm, List(0, 15), List(1, 15), nullptr, 110},
-      {"list scrolls back one line", kXterm, List(1, 0), List(0, 0), nullptr, 110},
+      {"list scrolls one line", xterm, List(0, 15), List(1, 15), nullptr, 110},
+      {"list scrolls back one line", xterm, List(1, 0), List(0, 0), nullptr, 110},
       // Sixteen names in new letters: a move of at most 6 and 20 letters per line, 3 colours;
       // no synchronized output, since the terminal was not asked.
-      {"page of the list changes", kXterm, List(0, 15), List(16, 15), nullptr,
+      {"page of the list changes", xterm, List(0, 15), List(16, 15), nullptr,
        16 * (6 + 20) + 3 * 8},
       // The new highlight first, in the pen the terminal has, then the old line in the list's:
       // one colour change fewer than top to bottom.
-      {"highlight moves down, the new one first", kXterm, List(0, 4), List(0, 5), nullptr,
+      {"highlight moves down, the new one first", xterm, List(0, 4), List(0, 5), nullptr,
        6 + 20 + 7 + 8 + 20 + 3},
   };
   // Each frame that hides the cursor ends with it at the top-left (CSI H).

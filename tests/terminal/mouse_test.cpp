@@ -114,7 +114,7 @@ std::vector<Arrival> Decoded(const std::vector<std::variant<std::string, Gesture
       arrivals.emplace_back(*keys);
       continue;
     }
-    const Gesture& g = std::get<Gesture>(item);
+    const auto& g = std::get<Gesture>(item);
     for (const std::string& report : Reports(vt, g)) {
       EXPECT_FALSE(report.empty()) << "libvterm reported nothing";
       EXPECT_EQ(report.starts_with("\x1b[<"), form == Form::kSgr);
