@@ -94,10 +94,18 @@ static_assert(offsetof(Druckerdef, lqaus) == 550);
 static_assert(offsetof(Druckerdef, Druckerart) == 576);
 
 // The printer's name as text: characters 1..L of `name`, where a length byte above 25 (a
-// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike.
-inline String NameText(const Druckerdef& d) {
+// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike;
+// assigned into a string kept by the caller, or made anew.
+inline void AssignNameText(const Druckerdef& d, String& text) {
   const std::size_t length = std::min<std::size_t>(d.name.Length, kFieldCapacity);
-  return {d.name.Chars.begin(), d.name.Chars.begin() + static_cast<std::ptrdiff_t>(length)};
+  // Resized and copied into: assigning from Byte iterators would build a temporary string.
+  text.resize(length);
+  std::copy_n(d.name.Chars.begin(), length, text.begin());
+}
+inline String NameText(const Druckerdef& d) {
+  String text;
+  AssignNameText(d, text);
+  return text;
 }
 
 }  // namespace converter

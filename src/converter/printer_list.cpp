@@ -5,8 +5,9 @@
 
 namespace converter {
 
-String TList::getText(Word i) {
-  return NameText(*Coll[i]);
+std::string_view TList::getText(Word i) {
+  AssignNameText(*Coll[i], text_);
+  return text_;
 }
 
 Word TList::getMax() {

@@ -1,6 +1,8 @@
 // The program's printer list: the list selector over the names of the loaded definitions.
 #pragma once
 
+#include <string_view>
+
 #include "console/types.h"
 #include "toolkit/lister.h"
 
@@ -12,9 +14,12 @@ class TList : public toolkit::TLister {
   using toolkit::TLister::TLister;
 
   // The name of Coll[i] (1 <= i <= Anzahl), at most 25 characters.
-  String getText(Word i) override;
+  std::string_view getText(Word i) override;
   // Anzahl, the number of loaded definitions.
   Word getMax() override;
+
+ private:
+  String text_;  // the text getText gave last, its room kept from call to call
 };
 using PList = TList*;
 

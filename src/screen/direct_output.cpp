@@ -2,6 +2,8 @@
 // Byte coordinates land inside the 64 KiB segment and need no checks.
 #include "screen/direct_output.h"
 
+#include <algorithm>
+
 namespace screen {
 
 Word ScrMode = 0;
@@ -35,10 +37,24 @@ void writeCh(Byte x, Byte y, Byte Zeichen) {
   console::Mem(segment, static_cast<Word>(offset + 1)) = attr;
 }
 
-void writexy(Byte x, Byte y, const String& text) {
+void writexy(Byte x, Byte y, std::string_view text) {
   const std::size_t length = text.size() < 255 ? text.size() : 255;
-  for (std::size_t i = 0; i < length; ++i) {
-    writeCh(static_cast<Byte>(x + i), y, static_cast<Byte>(text[i]));
+  Byte* const segment = &console::Mem(ScreenSegment(), 0);
+  const Byte attr = console::TextAttr;
+  // The offset is worked out once for each run of cells that lie two bytes apart: until the
+  // Byte column wraps to 0, or the 16-bit offset to the segment's start.
+  for (std::size_t i = 0; i < length;) {
+    const auto column = static_cast<Byte>(x + i);
+    const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
+    const std::size_t run =
+        std::min({length - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
+    Byte* cell = segment + offset;
+    for (const char c : text.substr(i, run)) {
+      cell[0] = static_cast<Byte>(c);
+      cell[1] = attr;
+      cell += 2;
+    }
+    i += run;
   }
 }
 

@@ -37,11 +37,15 @@ TLister::~TLister() = default;
 
 void TLister::Draw() {
   const int area = std::clamp(Mon->x2 - 3 - Mon->x1, 0, 255);
+  // Empty lines and the leftovers of texts are written from one row of blanks.
+  static const String blanks = screen::fillstring(255, kBlank);
+  const std::string_view blank = blanks;
   for (int i = 1; i <= Hoehe; ++i) {
     const auto line = static_cast<Byte>(i);
     const int entry = Top + i;
-    const String text = entry <= getMax() ? getText(static_cast<Word>(entry))
-                                          : screen::fillstring(static_cast<Byte>(area), kBlank);
+    const std::string_view text = entry <= getMax()
+                                      ? getText(static_cast<Word>(entry))
+                                      : blank.substr(0, static_cast<std::size_t>(area));
     // Written over the old text, never cleared first, so the box does not flicker.
     if (i == Cursor) {
       Farbe->New(15, 2);
@@ -54,8 +58,10 @@ void TLister::Draw() {
     // current window's left edge.
     const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
     const int m = console::WindMin & 0xFF;
-    for (int j = Mon->x1 + 2 + length; j <= Mon->x2 - 2; ++j) {
-      screen::writeCh(static_cast<Byte>(j - m), line, kBlank);
+    const int from = Mon->x1 + 2 + length;
+    if (from <= Mon->x2 - 2) {
+      screen::writexy(static_cast<Byte>(from - m), line,
+                      blank.substr(0, static_cast<std::size_t>(Mon->x2 - 2 - from + 1)));
     }
   }
 }
