@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "console/types.h"
 
@@ -100,7 +101,7 @@ inline void AssignNameText(const Druckerdef& d, String& text) {
   const std::size_t length = std::min<std::size_t>(d.name.Length, kFieldCapacity);
   // Resized and copied into: assigning from Byte iterators would build a temporary string.
   text.resize(length);
-  std::copy_n(d.name.Chars.begin(), length, text.begin());
+  std::memcpy(text.data(), d.name.Chars.data(), length);
 }
 inline String NameText(const Druckerdef& d) {
   String text;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace screen {
 
 Word ScrMode = 0;
@@ -18,6 +22,40 @@ void SetCursorLines(Byte start, Byte end) {
   result.CH = start;
   result.CL = end;
   console::VideoService(result);
+}
+
+// The cells of `text` in `attr` from `cell` on, character and attribute by turns. With SSE2,
+// 16 or 8 characters at a time, interleaved with the attribute in one step; a run's last block
+// ends with it and may cover cells already written, with the same bytes.
+void PutCells(Byte* cell, std::string_view text, Byte attr) {
+  const std::size_t n = text.size();
+  const char* chars = text.data();
+  std::size_t done = 0;
+#if defined(__SSE2__)
+  const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+  const auto sixteen = [&](std::size_t k) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k + 16), _mm_unpackhi_epi8(c, attrs));
+  };
+  const auto eight = [&](std::size_t k) {
+    const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
+  };
+  if (n >= 16) {
+    for (; done + 16 <= n; done += 16) sixteen(done);
+    if (done < n) sixteen(n - 16);
+    done = n;
+  } else if (n >= 8) {
+    eight(0);
+    eight(n - 8);
+    done = n;
+  }
+#endif
+  for (std::size_t k = done; k < n; ++k) {
+    cell[2 * k] = static_cast<Byte>(chars[k]);
+    cell[2 * k + 1] = attr;
+  }
 }
 
 }  // namespace
@@ -48,12 +86,7 @@ void writexy(Byte x, Byte y, std::string_view text) {
     const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
     const std::size_t run =
         std::min({length - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
-    Byte* cell = segment + offset;
-    for (const char c : text.substr(i, run)) {
-      cell[0] = static_cast<Byte>(c);
-      cell[1] = attr;
-      cell += 2;
-    }
+    PutCells(segment + offset, text.substr(i, run), attr);
     i += run;
   }
 }

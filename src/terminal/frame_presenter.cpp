@@ -134,16 +134,21 @@ void FramePresenter::Take(const Page& page) {
     }
     wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
   }
+  MeasureDrawn();
 }
 
-TermSize FramePresenter::Extent() const {
-  TermSize extent{0, 0};
+void FramePresenter::MeasureDrawn() {
+  drawn_ = {0, 0};
   for (int y = 0; y < kRows; ++y) {
     const int end = want_end_[static_cast<std::size_t>(y)];
     if (end == 0) continue;
-    extent.rows = y + 1;
-    extent.cols = std::max(extent.cols, end);
+    drawn_.rows = y + 1;
+    drawn_.cols = std::max(drawn_.cols, end);
   }
+}
+
+TermSize FramePresenter::Extent() const {
+  TermSize extent = drawn_;
   if (cursor_.visible) {
     extent.rows = std::max(extent.rows, cursor_.row + 1);
     extent.cols = std::max(extent.cols, cursor_.col + 1);

@@ -63,6 +63,8 @@ class FramePresenter {
   // shows, and where, in `changed`.
   int TakeRow(const console::Page& page, int y, Span& changed);
   Pictures Both() const;
+  // drawn_ from want_end_, once the rows of a page were taken.
+  void MeasureDrawn();
   void PaintWays(const Scrolls& candidates, int count, std::string& out);
   // The shortest of the ways, with a new tab stop allowed or not.
   void PaintBest(const Scrolls& candidates, int count, bool new_stop, std::string& out);
@@ -80,6 +82,7 @@ class FramePresenter {
   Picture want_{};
   RowHashes want_hash_{};
   std::array<int, kRows> want_end_{};  // per row, the column after its last drawn cell
+  TermSize drawn_{0, 0};               // the extent of the drawn cells of the page taken last
   Cursor cursor_;
   bool taken_ = false;  // a page was taken and not painted yet
   // What the terminal shows (valid while known_): the cache every frame is measured against,

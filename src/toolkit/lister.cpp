@@ -3,6 +3,7 @@
 #include "toolkit/lister.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "console/console.h"
@@ -19,6 +20,12 @@ constexpr Byte kBar = 179;  // vertical line
 constexpr Byte kBlank = ' ';
 constexpr Byte kBildAuf = console::key::kPgUp;
 constexpr Byte kBildAb = console::key::kPgDn;
+// Empty lines and the leftovers of texts are written from one row of blanks.
+constexpr std::array<char, 255> kBlanks = [] {
+  std::array<char, 255> blanks{};
+  blanks.fill(static_cast<char>(kBlank));
+  return blanks;
+}();
 
 }  // namespace
 
@@ -37,13 +44,12 @@ TLister::~TLister() = default;
 
 void TLister::Draw() {
   const int area = std::clamp(Mon->x2 - 3 - Mon->x1, 0, 255);
-  // Empty lines and the leftovers of texts are written from one row of blanks.
-  static const String blanks = screen::fillstring(255, kBlank);
-  const std::string_view blank = blanks;
+  const std::string_view blank(kBlanks.data(), kBlanks.size());
+  const int entries = getMax();
   for (int i = 1; i <= Hoehe; ++i) {
     const auto line = static_cast<Byte>(i);
     const int entry = Top + i;
-    const std::string_view text = entry <= getMax()
+    const std::string_view text = entry <= entries
                                       ? getText(static_cast<Word>(entry))
                                       : blank.substr(0, static_cast<std::size_t>(area));
     // Written over the old text, never cleared first, so the box does not flicker.
