@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "console/types.h"
 
@@ -95,18 +95,15 @@ static_assert(offsetof(Druckerdef, lqaus) == 550);
 static_assert(offsetof(Druckerdef, Druckerart) == 576);
 
 // The printer's name as text: characters 1..L of `name`, where a length byte above 25 (a
-// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike;
-// assigned into a string kept by the caller, or made anew.
-inline void AssignNameText(const Druckerdef& d, String& text) {
+// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike; the
+// view lasts as long as the record.
+inline std::string_view NameView(const Druckerdef& d) {
   const std::size_t length = std::min<std::size_t>(d.name.Length, kFieldCapacity);
-  // Resized and copied into: assigning from Byte iterators would build a temporary string.
-  text.resize(length);
-  std::memcpy(text.data(), d.name.Chars.data(), length);
+  // Bytes read as the characters they are.
+  return {reinterpret_cast<const char*>(d.name.Chars.data()), length};
 }
 inline String NameText(const Druckerdef& d) {
-  String text;
-  AssignNameText(d, text);
-  return text;
+  return String(NameView(d));
 }
 
 }  // namespace converter

@@ -6,8 +6,7 @@
 namespace converter {
 
 std::string_view TList::getText(Word i) {
-  AssignNameText(*Coll[i], text_);
-  return text_;
+  return NameView(*Coll[i]);
 }
 
 Word TList::getMax() {

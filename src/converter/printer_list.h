@@ -17,9 +17,6 @@ class TList : public toolkit::TLister {
   std::string_view getText(Word i) override;
   // Anzahl, the number of loaded definitions.
   Word getMax() override;
-
- private:
-  String text_;  // the text getText gave last, its room kept from call to call
 };
 using PList = TList*;
 
