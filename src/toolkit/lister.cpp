@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <variant>
 
 #include "console/console.h"
@@ -52,7 +53,22 @@ void TLister::Draw() {
     const std::string_view text = entry <= entries
                                       ? getText(static_cast<Word>(entry))
                                       : blank.substr(0, static_cast<std::size_t>(area));
-    // Written over the old text, never cleared first, so the box does not flicker.
+    // The leftover of a longer text, counted in absolute columns and placed through the
+    // current window's left edge.
+    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
+    const int m = console::WindMin & 0xFF;
+    const int from = Mon->x1 + 2 + length;
+    const int leftover = std::max(Mon->x2 - 2 - from + 1, 0);
+    // Written over the old text, never cleared first, so the box does not flicker. Where the
+    // leftover follows the text in the same attribute, one write takes both.
+    if (i != Cursor && from - m == 3 + length && length + leftover <= 255) {
+      std::array<char, 255> cells;
+      std::memcpy(cells.data(), text.data(), static_cast<std::size_t>(length));
+      std::memset(cells.data() + length, kBlank, static_cast<std::size_t>(leftover));
+      screen::writexy(3, line,
+                      std::string_view(cells.data(), static_cast<std::size_t>(length + leftover)));
+      continue;
+    }
     if (i == Cursor) {
       Farbe->New(15, 2);
       screen::writexy(3, line, text);
@@ -60,14 +76,9 @@ void TLister::Draw() {
     } else {
       screen::writexy(3, line, text);
     }
-    // The leftover of a longer text, counted in absolute columns and placed through the
-    // current window's left edge.
-    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
-    const int m = console::WindMin & 0xFF;
-    const int from = Mon->x1 + 2 + length;
-    if (from <= Mon->x2 - 2) {
+    if (leftover > 0) {
       screen::writexy(static_cast<Byte>(from - m), line,
-                      blank.substr(0, static_cast<std::size_t>(Mon->x2 - 2 - from + 1)));
+                      blank.substr(0, static_cast<std::size_t>(leftover)));
     }
   }
 }
