@@ -289,9 +289,10 @@ void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
   if (caps_.csr) out += seq::kScrollRegionReset;
   if (tabs_changed_) {
-    // The stops a terminal starts with, every tab_width columns across its width.
+    // The stops a terminal starts with, every tab_width columns across its width (so far as
+    // the emergency bytes hold them, should it have grown wider since).
     out += caps_.tbc;
-    const int width = size_.cols > 0 ? size_.cols : kCols;
+    const int width = std::min(size_.cols > 0 ? size_.cols : kCols, kWidestForTabStops);
     for (int col = caps_.tab_width; col < width; col += caps_.tab_width) {
       if (caps_.hpa) {
         seq::AppendCsiNumber(out, col + 1, seq::kColumnAbsolute);

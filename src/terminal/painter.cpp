@@ -46,7 +46,7 @@ Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCap
       out_(out),
       start_(out.size()),
       limit_(limit),
-      tabs_(caps.Tabs() && size.rows > 0 && size.cols > 0) {}
+      tabs_(caps.Tabs() && size.rows > 0 && size.cols > 0 && size.cols <= kWidestForTabStops) {}
 
 // The erase goes to the end of the screen from the second row and to the end of the row on
 // the first: an erase from the home position is what multiplexers (tmux's scroll-on-clear)

@@ -38,6 +38,9 @@ struct TermSize {
 };
 
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+// The widest terminal that gets a tab stop: the put-back of the usual stops across it (about
+// 9 bytes a stop) must fit into what a signal writes (TtyMode::kMaxEmergencyBytes).
+inline constexpr int kWidestForTabStops = 1024;
 
 // The order in which the changed rows are painted.
 enum class Order {

@@ -14,6 +14,8 @@
 #include "support/strict_terminal.h"
 #include "support/vterm_screen.h"
 #include "terminal/glyphs_cp437.h"
+#include "terminal/sequences.h"
+#include "terminal/tty_modes.h"
 #include "test_terminals.h"
 
 namespace terminal {
@@ -481,16 +483,20 @@ TEST(PresenterBytes, TabStopWhereTheMovesGo) {
     const char* name;
     TermCaps caps;
     bool tabs;
+    TermSize size{kRows, kCols};
   };
   const Case cases[] = {
       {"xterm", Xterm(), true},
       {"linux", Entry("linux"), true},
       {"no hts", With(Xterm(), [](TermCaps& c) { c.hts.clear(); }), false},
       {"tab width unknown", With(Xterm(), [](TermCaps& c) { c.tab_width = 0; }), false},
+      {"size unknown", Xterm(), false, {0, 0}},
+      {"too wide to put the stops back", Xterm(), false, {kRows, kWidestForTabStops + 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FramePresenter presenter(c.caps, false, Utf8Glyphs());
+    presenter.Resize(c.size);
     VtermScreen vt;
     VtermScreen strict;
     const testsupport::Strictness rules = Lacking(c.caps);
@@ -526,6 +532,20 @@ TEST(PresenterBytes, TabStopWhereTheMovesGo) {
       }
     }
   }
+}
+
+// The usual stops across the widest terminal that gets a stop still fit into what a signal
+// writes.
+TEST(PresenterBytes, TabStopsPutBackWithinTheEmergencyBytes) {
+  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
+  presenter.Resize({kRows, kWidestForTabStops});
+  std::string out;
+  for (const Page& page : {List(0, 15), List(16, 15)}) presenter.Frame(page, out);
+  ASSERT_NE(out.find("\x1b[3g\x1bH"), std::string::npos);
+  out.clear();
+  presenter.AppendPutBack("\x1b[5H", out);
+  EXPECT_NE(out.find("\x1b[1017G\x1bH"), std::string::npos);
+  EXPECT_LE(out.size() + seq::kSyncEnd.size(), TtyMode::kMaxEmergencyBytes);
 }
 
 // A put-back (a suspend) sets the usual stops again: the next frames do not count on the one
