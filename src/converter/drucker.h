@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/types.h"
 
@@ -94,10 +95,15 @@ static_assert(offsetof(Druckerdef, lqaus) == 550);
 static_assert(offsetof(Druckerdef, Druckerart) == 576);
 
 // The printer's name as text: characters 1..L of `name`, where a length byte above 25 (a
-// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike.
-inline String NameText(const Druckerdef& d) {
+// malformed record) counts as 25. The one rule for the list and for drucker.tdt alike; the
+// view lasts as long as the record.
+inline std::string_view NameView(const Druckerdef& d) {
   const std::size_t length = std::min<std::size_t>(d.name.Length, kFieldCapacity);
-  return {d.name.Chars.begin(), d.name.Chars.begin() + static_cast<std::ptrdiff_t>(length)};
+  // Bytes read as the characters they are.
+  return {reinterpret_cast<const char*>(d.name.Chars.data()), length};
+}
+inline String NameText(const Druckerdef& d) {
+  return String(NameView(d));
 }
 
 }  // namespace converter

@@ -5,8 +5,8 @@
 
 namespace converter {
 
-String TList::getText(Word i) {
-  return NameText(*Coll[i]);
+std::string_view TList::getText(Word i) {
+  return NameView(*Coll[i]);
 }
 
 Word TList::getMax() {

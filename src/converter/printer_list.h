@@ -1,6 +1,8 @@
 // The program's printer list: the list selector over the names of the loaded definitions.
 #pragma once
 
+#include <string_view>
+
 #include "console/types.h"
 #include "toolkit/lister.h"
 
@@ -12,7 +14,7 @@ class TList : public toolkit::TLister {
   using toolkit::TLister::TLister;
 
   // The name of Coll[i] (1 <= i <= Anzahl), at most 25 characters.
-  String getText(Word i) override;
+  std::string_view getText(Word i) override;
   // Anzahl, the number of loaded definitions.
   Word getMax() override;
 };

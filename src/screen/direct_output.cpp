@@ -2,6 +2,12 @@
 // Byte coordinates land inside the 64 KiB segment and need no checks.
 #include "screen/direct_output.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace screen {
 
 Word ScrMode = 0;
@@ -16,6 +22,40 @@ void SetCursorLines(Byte start, Byte end) {
   result.CH = start;
   result.CL = end;
   console::VideoService(result);
+}
+
+// The cells of `text` in `attr` from `cell` on, character and attribute by turns. With SSE2,
+// 16 or 8 characters at a time, interleaved with the attribute in one step; a run's last block
+// ends with it and may cover cells already written, with the same bytes.
+void PutCells(Byte* cell, std::string_view text, Byte attr) {
+  const std::size_t n = text.size();
+  const char* chars = text.data();
+  std::size_t done = 0;
+#if defined(__SSE2__)
+  const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+  const auto sixteen = [&](std::size_t k) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k + 16), _mm_unpackhi_epi8(c, attrs));
+  };
+  const auto eight = [&](std::size_t k) {
+    const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
+  };
+  if (n >= 16) {
+    for (; done + 16 <= n; done += 16) sixteen(done);
+    if (done < n) sixteen(n - 16);
+    done = n;
+  } else if (n >= 8) {
+    eight(0);
+    eight(n - 8);
+    done = n;
+  }
+#endif
+  for (std::size_t k = done; k < n; ++k) {
+    cell[2 * k] = static_cast<Byte>(chars[k]);
+    cell[2 * k + 1] = attr;
+  }
 }
 
 }  // namespace
@@ -35,10 +75,19 @@ void writeCh(Byte x, Byte y, Byte Zeichen) {
   console::Mem(segment, static_cast<Word>(offset + 1)) = attr;
 }
 
-void writexy(Byte x, Byte y, const String& text) {
+void writexy(Byte x, Byte y, std::string_view text) {
   const std::size_t length = text.size() < 255 ? text.size() : 255;
-  for (std::size_t i = 0; i < length; ++i) {
-    writeCh(static_cast<Byte>(x + i), y, static_cast<Byte>(text[i]));
+  Byte* const segment = &console::Mem(ScreenSegment(), 0);
+  const Byte attr = console::TextAttr;
+  // The offset is worked out once for each run of cells that lie two bytes apart: until the
+  // Byte column wraps to 0, or the 16-bit offset to the segment's start.
+  for (std::size_t i = 0; i < length;) {
+    const auto column = static_cast<Byte>(x + i);
+    const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
+    const std::size_t run =
+        std::min({length - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
+    PutCells(segment + offset, text.substr(i, run), attr);
+    i += run;
   }
 }
 

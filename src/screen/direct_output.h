@@ -2,6 +2,8 @@
 // cursor movement, no clipping and no scrolling; cursor hide and show; the video mode.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/types.h"
@@ -39,7 +41,7 @@ void Start();
 // Writes Zeichen in TextAttr at window column x, row y.
 void writeCh(Byte x, Byte y, Byte Zeichen);
 // Writes text along row y from column x (at most 255 characters).
-void writexy(Byte x, Byte y, const String& text);
+void writexy(Byte x, Byte y, std::string_view text);
 // Writes l copies of ch down column x from row y.
 void WriteHorDez(Byte x, Byte y, Byte l, Byte ch);
 // Anzahl copies of ch.

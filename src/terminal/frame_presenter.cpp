@@ -112,6 +112,8 @@ void FramePresenter::Invalidate() {
   known_ = false;
   term_.cursor_visible = -1;
   term_.shape_set = false;
+  // Whoever had the terminal meanwhile may have set its tab stops; a put-back has.
+  term_.tab_stop = -1;
 }
 
 void FramePresenter::Take(const Page& page) {
@@ -132,16 +134,21 @@ void FramePresenter::Take(const Page& page) {
     }
     wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
   }
+  MeasureDrawn();
 }
 
-TermSize FramePresenter::Extent() const {
-  TermSize extent{0, 0};
+void FramePresenter::MeasureDrawn() {
+  drawn_ = {0, 0};
   for (int y = 0; y < kRows; ++y) {
     const int end = want_end_[static_cast<std::size_t>(y)];
     if (end == 0) continue;
-    extent.rows = y + 1;
-    extent.cols = std::max(extent.cols, end);
+    drawn_.rows = y + 1;
+    drawn_.cols = std::max(drawn_.cols, end);
   }
+}
+
+TermSize FramePresenter::Extent() const {
+  TermSize extent = drawn_;
   if (cursor_.visible) {
     extent.rows = std::max(extent.rows, cursor_.row + 1);
     extent.cols = std::max(extent.cols, cursor_.col + 1);
@@ -159,6 +166,10 @@ void FramePresenter::Paint(std::string& out) {
   if (known_ && wrong_rows_ == 0 && cursor_ == shown_cursor_) return;
   const std::size_t start = out.size();
   const bool repaint = !known_;
+  // Where the moves go is counted frame by frame: a stop that served the last picture well
+  // gives way to one this picture needs more.
+  last_landings_ = term_.landings;
+  term_.landings.fill(0);
   {
     Painter first(want_, cells_, caps_, size_, term_, plain_, out);
     // Hidden first, so that the cursor does not wander over the picture as it is drawn.
@@ -196,6 +207,7 @@ void FramePresenter::Paint(std::string& out) {
   wrong_rows_ = 0;
   shown_cursor_ = cursor_;
   if (term_.shape_set) shape_changed_ = true;
+  if (term_.tab_stop >= 0) tabs_changed_ = true;
   if (synchronized_ && (repaint || out.size() - start > kLargeFrameBytes)) {
     out.insert(start, seq::kSyncBegin);
     out += seq::kSyncEnd;
@@ -205,11 +217,13 @@ void FramePresenter::Paint(std::string& out) {
 // Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,
 // on a tie the one first in (i, order). The scrolls go first, as they tend to be short and
 // cut the others off early.
-void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string& out) {
+void FramePresenter::PaintBest(const Scrolls& candidates, int count, bool new_stop,
+                               std::string& out) {
   const int final_row = cursor_.visible ? cursor_.row : -1;
   const int final_col = cursor_.visible ? cursor_.col : -1;
   if (count == 0) {
     Painter painter(want_, cells_, caps_, size_, term_, plain_, out);
+    painter.AllowNewTabStop(new_stop);
     if (!painter.Reorders(Order::kPenFirst)) {
       painter.PaintCells(final_row, final_col);
       painter.PlaceCursor(final_row, final_col);
@@ -233,6 +247,7 @@ void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string
       bytes.clear();
       TermState term = term_;
       Painter p(want_, cells_, caps_, size_, term, before, bytes, limit);
+      p.AllowNewTabStop(new_stop);
       if (i > 0) p.ApplyScroll(sc);
       if (order == Order::kPenFirst && !p.Reorders(order)) continue;
       p.PaintCells(final_row, final_col, order);
@@ -249,8 +264,44 @@ void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string
   term_ = best_term;
 }
 
+// A new tab stop pays off in the frames to come, not always in the one that sets it. It is
+// kept where the moves of the last frame went to its column too; otherwise the best way
+// without it is painted as well, and wins by being shorter.
+void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string& out) {
+  const TermState was = term_;
+  const std::size_t start = out.size();
+  PaintBest(candidates, count, true, out);
+  if (term_.tab_stop == was.tab_stop) return;
+  if (last_landings_[static_cast<std::size_t>(term_.tab_stop)] >= 2) return;
+  const TermState with_stop = term_;
+  term_ = was;
+  std::string& without = without_stop_;
+  without.clear();
+  PaintBest(candidates, count, false, without);
+  if (without.size() < out.size() - start) {
+    out.resize(start);
+    out += without;
+  } else {
+    term_ = with_stop;
+  }
+}
+
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
   if (caps_.csr) out += seq::kScrollRegionReset;
+  if (tabs_changed_) {
+    // The stops a terminal starts with, every tab_width columns across its width (so far as
+    // the emergency bytes hold them, should it have grown wider since).
+    out += caps_.tbc;
+    const int width = std::min(size_.cols > 0 ? size_.cols : kCols, kWidestForTabStops);
+    for (int col = caps_.tab_width; col < width; col += caps_.tab_width) {
+      if (caps_.hpa) {
+        seq::AppendCsiNumber(out, col + 1, seq::kColumnAbsolute);
+      } else {
+        seq::AppendCursorTo(out, 0, col);
+      }
+      out += caps_.hts;
+    }
+  }
   out += cursor_move;
   if (caps_.sgr0.empty()) {
     AppendPenReset(caps_, out);

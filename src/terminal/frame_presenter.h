@@ -45,8 +45,9 @@ class FramePresenter {
   void Frame(const console::Page& page, std::string& out);
 
   // Appends what puts the terminal back for the shell: the scrolling region reset to the
-  // whole screen (it homes the cursor), then `cursor_move`, all attributes off, the default
-  // cursor shape where it was changed, the cursor shown.
+  // whole screen (it homes the cursor), the usual tab stops where they were changed, then
+  // `cursor_move`, all attributes off, the default cursor shape where it was changed, the
+  // cursor shown.
   void AppendPutBack(std::string_view cursor_move, std::string& out) const;
 
  private:
@@ -62,7 +63,11 @@ class FramePresenter {
   // shows, and where, in `changed`.
   int TakeRow(const console::Page& page, int y, Span& changed);
   Pictures Both() const;
+  // drawn_ from want_end_, once the rows of a page were taken.
+  void MeasureDrawn();
   void PaintWays(const Scrolls& candidates, int count, std::string& out);
+  // The shortest of the ways, with a new tab stop allowed or not.
+  void PaintBest(const Scrolls& candidates, int count, bool new_stop, std::string& out);
 
   TermCaps caps_;
   CellTranslator cells_;
@@ -77,6 +82,7 @@ class FramePresenter {
   Picture want_{};
   RowHashes want_hash_{};
   std::array<int, kRows> want_end_{};  // per row, the column after its last drawn cell
+  TermSize drawn_{0, 0};               // the extent of the drawn cells of the page taken last
   Cursor cursor_;
   bool taken_ = false;  // a page was taken and not painted yet
   // What the terminal shows (valid while known_): the cache every frame is measured against,
@@ -89,8 +95,11 @@ class FramePresenter {
   int wrong_rows_ = 0;
   TermState term_;
   bool shape_changed_ = false;  // the cursor shape was ever set: the shell gets its default back
+  bool tabs_changed_ = false;   // a tab stop was ever set: the shell gets the usual ones back
   // The bytes of the ways tried for a frame, reused from frame to frame.
   std::array<std::string, 2> trials_;
+  std::string without_stop_;  // the best way without a new tab stop, where that was tried
+  std::array<std::uint8_t, kCols> last_landings_{};  // the last frame's TermState::landings
 };
 
 }  // namespace terminal

@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -170,6 +171,10 @@ TermCaps FromCurrentEntry() {
   caps.el = Plain("el");
   caps.ed = Plain("ed");
   caps.bce = tigetflag("bce") > 0;
+  caps.ht = Plain("ht");
+  caps.hts = Plain("hts");
+  caps.tbc = Plain("tbc");
+  caps.tab_width = std::max(tigetnum("it"), 0);
   caps.margin = MarginOf();
   caps.colors = StandardColours(tigetnum("colors"));
   caps.sgr = SgrCodes(caps.colors);

@@ -3,6 +3,8 @@
 #include "toolkit/lister.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <variant>
 
 #include "console/console.h"
@@ -19,6 +21,12 @@ constexpr Byte kBar = 179;  // vertical line
 constexpr Byte kBlank = ' ';
 constexpr Byte kBildAuf = console::key::kPgUp;
 constexpr Byte kBildAb = console::key::kPgDn;
+// Empty lines and the leftovers of texts are written from one row of blanks.
+constexpr std::array<char, 255> kBlanks = [] {
+  std::array<char, 255> blanks{};
+  blanks.fill(static_cast<char>(kBlank));
+  return blanks;
+}();
 
 }  // namespace
 
@@ -37,12 +45,30 @@ TLister::~TLister() = default;
 
 void TLister::Draw() {
   const int area = std::clamp(Mon->x2 - 3 - Mon->x1, 0, 255);
+  const std::string_view blank(kBlanks.data(), kBlanks.size());
+  const int entries = getMax();
   for (int i = 1; i <= Hoehe; ++i) {
     const auto line = static_cast<Byte>(i);
     const int entry = Top + i;
-    const String text = entry <= getMax() ? getText(static_cast<Word>(entry))
-                                          : screen::fillstring(static_cast<Byte>(area), kBlank);
-    // Written over the old text, never cleared first, so the box does not flicker.
+    const std::string_view text = entry <= entries
+                                      ? getText(static_cast<Word>(entry))
+                                      : blank.substr(0, static_cast<std::size_t>(area));
+    // The leftover of a longer text, counted in absolute columns and placed through the
+    // current window's left edge.
+    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
+    const int m = console::WindMin & 0xFF;
+    const int from = Mon->x1 + 2 + length;
+    const int leftover = std::max(Mon->x2 - 2 - from + 1, 0);
+    // Written over the old text, never cleared first, so the box does not flicker. Where the
+    // leftover follows the text in the same attribute, one write takes both.
+    if (i != Cursor && from - m == 3 + length && length + leftover <= 255) {
+      std::array<char, 255> cells;
+      std::memcpy(cells.data(), text.data(), static_cast<std::size_t>(length));
+      std::memset(cells.data() + length, kBlank, static_cast<std::size_t>(leftover));
+      screen::writexy(3, line,
+                      std::string_view(cells.data(), static_cast<std::size_t>(length + leftover)));
+      continue;
+    }
     if (i == Cursor) {
       Farbe->New(15, 2);
       screen::writexy(3, line, text);
@@ -50,12 +76,9 @@ void TLister::Draw() {
     } else {
       screen::writexy(3, line, text);
     }
-    // The leftover of a longer text, counted in absolute columns and placed through the
-    // current window's left edge.
-    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
-    const int m = console::WindMin & 0xFF;
-    for (int j = Mon->x1 + 2 + length; j <= Mon->x2 - 2; ++j) {
-      screen::writeCh(static_cast<Byte>(j - m), line, kBlank);
+    if (leftover > 0) {
+      screen::writexy(static_cast<Byte>(from - m), line,
+                      blank.substr(0, static_cast<std::size_t>(leftover)));
     }
   }
 }

@@ -2,6 +2,8 @@
 // moved through with Up, Down, PgUp, PgDn and the mouse until any other key ends it.
 #pragma once
 
+#include <string_view>
+
 #include "console/types.h"
 #include "toolkit/view.h"
 
@@ -29,8 +31,9 @@ class TLister : public TView {
   // the box acts as Up or Down, a click on a name highlights it at the same Top (and redraws),
   // a double click acts as Enter on that name; ListMouse says exactly where and when.
   virtual void Run();
-  // The text of entry i, 1 <= i <= getMax, at most Breite - 4 characters.
-  virtual String getText(Word i) = 0;
+  // The text of entry i, 1 <= i <= getMax, at most Breite - 4 characters; valid until the
+  // next call.
+  virtual std::string_view getText(Word i) = 0;
   // The number of entries; must not change while Run is active.
   virtual Word getMax() = 0;
   // True exactly for the codes of Up, Down, PgUp and PgDn (the same as "H", "P", "I", "Q").

@@ -69,10 +69,10 @@ class VtermScreen {
 
   // After a program has ended: what it left otherwise than a shell wants it, one line each;
   // empty when nothing. The cursor must be visible and in its default shape, mouse reporting
-  // off; then two probes
+  // off; then probes
   // are fed after the program's last byte, so the picture changes: a character written now
   // must carry the default pen (SGR 0 was sent), and a line feed on the last row must scroll
-  // the whole screen (no scrolling region was left).
+  // the whole screen (no scrolling region was left), and tabs must stop every eight columns.
   std::string PutBackFaults();
 
  private:

@@ -39,13 +39,17 @@ class Names final : public toolkit::TLister {
  public:
   Names(int count, toolkit::PWindow stack)
       : TLister(kX1, kY1, kX2, kY2, stack), count_(static_cast<Word>(count)) {}
-  String getText(Word i) override { return "Drucker " + std::to_string(i); }
+  std::string_view getText(Word i) override {
+    text_ = "Drucker " + std::to_string(i);
+    return text_;
+  }
   Word getMax() override { return count_; }
   using TLister::Cursor;
   using TLister::Top;
 
  private:
   Word count_;
+  String text_;
 };
 
 // A user's gesture on the page's 1-based cell (x, y) at `ms`.

@@ -68,7 +68,7 @@ class TestList : public toolkit::TLister {
                 static_cast<Byte>(box.y2), stack),
         entries(std::move(texts)) {}
 
-  String getText(Word i) override {
+  std::string_view getText(Word i) override {
     EXPECT_GE(i, 1);
     EXPECT_LE(i, entries.size());
     asked = true;
