@@ -204,6 +204,7 @@ void FramePresenter::Paint(std::string& out) {
     shown_hash_[y] = want_hash_[y];
     plain_.changed[y] = {};
   }
+  ForgetUnwritableCorner();
   wrong_rows_ = 0;
   shown_cursor_ = cursor_;
   if (term_.shape_set) shape_changed_ = true;
@@ -212,6 +213,21 @@ void FramePresenter::Paint(std::string& out) {
     out.insert(start, seq::kSyncBegin);
     out += seq::kSyncEnd;
   }
+}
+
+// The bottom-right cell of a terminal that may wrap at once is never written, so what it shows
+// is not known: a scroll that moves it up then has it painted in its new place.
+void FramePresenter::ForgetUnwritableCorner() {
+  const bool wraps = caps_.margin == Margin::kWraps || caps_.margin == Margin::kUnknown;
+  if (!wraps || size_.rows < 1 || size_.rows > kRows || size_.cols < 1 || size_.cols > kCols) {
+    return;
+  }
+  const auto y = static_cast<std::size_t>(size_.rows - 1);
+  const auto x = static_cast<std::size_t>(size_.cols - 1);
+  TermCell& corner = shown_[y][x];
+  const std::uint32_t old = Bits(corner);
+  corner.glyph = 0;  // never wanted, see UnknownRow
+  shown_hash_[y] += (std::uint64_t{Bits(corner)} - old) * kColumnKeys[x];
 }
 
 // Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,

@@ -58,6 +58,8 @@ class FramePresenter {
     friend bool operator==(const Cursor&, const Cursor&) = default;
   };
 
+  // Marks as unknown the terminal's bottom-right cell where it cannot be written.
+  void ForgetUnwritableCorner();
   // Translates the cells of row `y` of `page` that differ from the last page into want_ and
   // updates its hash and extent; returns how many of them differ from what the terminal
   // shows, and where, in `changed`.

@@ -324,24 +324,23 @@ int Painter::PutRun(const Row& want, const Row& was, int col, int end, bool eras
   } while (v != Bits(was[x]) && (v & kPenBits) == pen && !(erasable && v == blank));
   out_.append(bytes.data(), n);
   t_.col = static_cast<int>(x);
-  if (t_.col == size_.cols) AfterLastColumn(t_.row);
+  if (t_.col == size_.cols) AfterLastColumn();
   return static_cast<int>(x);
 }
 
 // Where a glyph in the terminal's last column leaves the cursor.
-void Painter::AfterLastColumn(int row) {
+void Painter::AfterLastColumn() {
   switch (caps_.margin) {
     case Margin::kStays:
       t_.col = size_.cols - 1;
-      break;
-    case Margin::kWraps:
-      t_.row = row + 1;
-      t_.col = 0;
       break;
     case Margin::kWaits:
       // Terminals differ on where a waiting cursor moves: only absolute moves from here.
       t_.col = -1;
       break;
+    case Margin::kWraps:
+      // The entry says the cursor wraps at once, but many an emulator run under such an entry
+      // (TERM=ansi in an xterm) waits instead: the place is known to neither.
     case Margin::kUnknown:
       t_.row = -1;
       t_.col = -1;

@@ -92,7 +92,7 @@ class Painter {
   void SetPen(const Pen& want);
   void PutGlyph(Byte glyph);
   int PutRun(const Row& want, const Row& was, int col, int end, bool erasable);
-  void AfterLastColumn(int row);
+  void AfterLastColumn();
   bool Erasable(const Pen& pen) const;
   void NextChange(int row, int col, int& next_row, int& next_col) const;
   int SettleBlanks(int row, int col, int final_row, int final_col);

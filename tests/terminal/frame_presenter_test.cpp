@@ -572,6 +572,32 @@ TEST(PresenterBytes, TabStopForgottenWithThePutBack) {
 }
 
 // Synchronized output only where the terminal said it has it.
+// A terminal that wraps at once never gets its bottom-right cell written; once a scroll lifts
+// that row, the cell is painted like any other.
+TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
+  const Mode m{"ansi", Entry("ansi")};
+  ASSERT_EQ(m.caps.margin, Margin::kWraps);
+  FramePresenter presenter(m.caps, m.mono, *m.glyphs);
+  VtermScreen vt;
+  Page page;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), 0x17};
+  }
+  std::string out;
+  presenter.Frame(page, out);
+  vt.Feed(out);
+  ASSERT_TRUE(Shows(vt, page, m));
+  // Every row up by one, as a list scrolls.
+  for (int y = 0; y + 1 < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x) page.at(x, y) = page.at(x, y + 1);
+  }
+  for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {' ', 0x07};
+  out.clear();
+  presenter.Frame(page, out);
+  vt.Feed(out);
+  EXPECT_TRUE(Shows(vt, page, m));
+}
+
 TEST(PresenterBytes, NoSynchronizedOutputUnasked) {
   FramePresenter presenter(Xterm(), false, Utf8Glyphs());
   std::string out;
