@@ -11,20 +11,9 @@
 namespace e2e {
 namespace {
 
+using testsupport::RowWith;
 using testsupport::TmuxSession;
 using Names = std::vector<std::string>;
-
-// The row of `capture` (rows ended by line feeds) that holds `text`; -1 if none.
-int RowWith(const std::string& capture, std::string_view text) {
-  int row = 0;
-  for (std::size_t at = 0; at < capture.size(); ++row) {
-    const std::size_t end = capture.find('\n', at);
-    if (capture.substr(at, end - at).find(text) != std::string::npos) return row;
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return -1;
-}
 
 // Ctrl-Z stops the program with the terminal put back (bash reports the job stopped, in the
 // terminal's own colours, with the cursor shown and no scrolling region); fg brings the exact

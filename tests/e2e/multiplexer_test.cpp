@@ -12,24 +12,13 @@
 namespace e2e {
 namespace {
 
+using testsupport::RowWith;
 using testsupport::TmuxSession;
 
 // The program as the window's command; the shell that started it says when it ended and
 // keeps the window open.
 std::string Command() {
   return std::string("'") + DAT2TDT_BINARY + "'; echo Ende $?; exec sleep 600";
-}
-
-// The row of `capture` (rows ended by line feeds) that holds `text`; -1 if none.
-int RowWith(const std::string& capture, std::string_view text) {
-  int row = 0;
-  for (std::size_t at = 0; at < capture.size(); ++row) {
-    const std::size_t end = capture.find('\n', at);
-    if (capture.substr(at, end - at).find(text) != std::string::npos) return row;
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return -1;
 }
 
 TEST(Multiplexer, ANewWindowOf80By24ShowsTheList) {

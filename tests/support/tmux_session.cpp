@@ -67,4 +67,15 @@ std::string TmuxSession::Tmux(std::vector<std::string> args) {
   return RunWithoutTerminal(options, kCommandLimit).out;
 }
 
+int RowWith(const std::string& capture, std::string_view text) {
+  int row = 0;
+  for (std::size_t at = 0; at < capture.size(); ++row) {
+    const std::size_t end = capture.find('\n', at);
+    if (capture.substr(at, end - at).find(text) != std::string::npos) return row;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return -1;
+}
+
 }  // namespace testsupport

@@ -46,4 +46,7 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The row of `capture` (rows ended by line feeds) that holds `text`; -1 if none.
+int RowWith(const std::string& capture, std::string_view text);
+
 }  // namespace testsupport
