@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "console/keyboard.h"
@@ -184,18 +183,18 @@ void ResetScreen(Byte mode) {
   WindMax = (kRows - 1) << 8 | (kColumns - 1);
 }
 
-Page CurrentPage() {
+const Page& CurrentPage() {
   // The page is the first 4000 bytes of the segment, character and attribute by turns, as the
-  // cells lie in a Page: taken in one copy, at every wait of the program, without first
-  // filling the cells with blanks.
-  using Cells = decltype(Page::cells);
-  std::array<Byte, sizeof(Cells)> bytes;
-  std::memcpy(bytes.data(), &Visible(0, 0, 0), bytes.size());
-  return Page{.cells = std::bit_cast<Cells>(bytes),
-              .cursor_x = cursor_x,
-              .cursor_y = cursor_y,
-              .cursor_visible = (cursor_start & 0x20) == 0,
-              .mouse = MouseWanted()};
+  // cells lie in a Page: taken in one copy into the one page kept for it, at every wait of the
+  // program, and handed on by reference.
+  static_assert(sizeof(Page::cells) == std::size_t{kColumns} * kRows * 2);
+  static Page page;
+  std::memcpy(page.cells.data(), &Visible(0, 0, 0), sizeof page.cells);
+  page.cursor_x = cursor_x;
+  page.cursor_y = cursor_y;
+  page.cursor_visible = (cursor_start & 0x20) == 0;
+  page.mouse = MouseWanted();
+  return page;
 }
 
 Byte CursorStart() {

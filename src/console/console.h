@@ -67,8 +67,8 @@ struct Registers {
 void VideoService(Registers& regs);
 
 // The visible page with the cursor, and whether the mouse is wanted: what a display is given
-// to show.
-Page CurrentPage();
+// to show. The page is taken afresh at each call and stays valid until the next one.
+const Page& CurrentPage();
 // The cursor shape set through the video service.
 Byte CursorStart();
 Byte CursorEnd();
