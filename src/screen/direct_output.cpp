@@ -58,6 +58,22 @@ void PutCells(Byte* cell, std::string_view text, Byte attr) {
   }
 }
 
+// The cells of `text` along row y from column x, with the offset worked out once for each run
+// of cells that lie two bytes apart: until the Byte column wraps to 0, or the 16-bit offset to
+// the segment's start.
+void PutRuns(Byte x, Byte y, std::string_view text) {
+  Byte* const segment = &console::Mem(ScreenSegment(), 0);
+  const Byte attr = console::TextAttr;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto column = static_cast<Byte>(x + i);
+    const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
+    const std::size_t run =
+        std::min({text.size() - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
+    PutCells(segment + offset, text.substr(i, run), attr);
+    i += run;
+  }
+}
+
 }  // namespace
 
 void Start() {
@@ -76,18 +92,13 @@ void writeCh(Byte x, Byte y, Byte Zeichen) {
 }
 
 void writexy(Byte x, Byte y, std::string_view text) {
-  const std::size_t length = text.size() < 255 ? text.size() : 255;
-  Byte* const segment = &console::Mem(ScreenSegment(), 0);
-  const Byte attr = console::TextAttr;
-  // The offset is worked out once for each run of cells that lie two bytes apart: until the
-  // Byte column wraps to 0, or the 16-bit offset to the segment's start.
-  for (std::size_t i = 0; i < length;) {
-    const auto column = static_cast<Byte>(x + i);
-    const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
-    const std::size_t run =
-        std::min({length - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
-    PutCells(segment + offset, text.substr(i, run), attr);
-    i += run;
+  const std::string_view cells = text.substr(0, std::min<std::size_t>(text.size(), 255));
+  const Word offset = CellOffset(x + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
+  // Most texts lie in one run: the Byte column does not wrap, nor the offset.
+  if (x + cells.size() <= 256 && offset + 2 * cells.size() <= 0x10000) {
+    PutCells(&console::Mem(ScreenSegment(), offset), cells, console::TextAttr);
+  } else {
+    PutRuns(x, y, cells);
   }
 }
 
