@@ -27,21 +27,23 @@ void Release(std::unique_ptr<Entry>& Liste, Entry*& Letzter, Apply apply) {
   Letzter = nullptr;
 }
 
-// Releases the top entry and makes the one below it current through `apply`; that entry is
-// found by walking from the bottom. A chain of one entry is released as Release does; an empty
-// chain is left alone.
+// Unlinks the top entry and makes the one below it current through `apply`; that entry is
+// found by walking from the bottom. The unlinked entry is handed back, for the caller to reuse
+// or let go. A chain of one entry is released as Release does; an empty chain is left alone;
+// both hand back nothing.
 template <class Entry, class Apply>
-void Pop(std::unique_ptr<Entry>& Liste, Entry*& Letzter, Apply apply) {
-  if (!Liste) return;
+std::unique_ptr<Entry> Pop(std::unique_ptr<Entry>& Liste, Entry*& Letzter, Apply apply) {
+  if (!Liste) return nullptr;
   if (!Liste->next) {
     Release(Liste, Letzter, apply);
-    return;
+    return nullptr;
   }
   Entry* below = Liste.get();
   while (below->next.get() != Letzter) below = below->next.get();
-  below->next.reset();
+  std::unique_ptr<Entry> top = std::move(below->next);
   Letzter = below;
   apply(*Letzter);
+  return top;
 }
 
 }  // namespace toolkit::chain

@@ -27,14 +27,15 @@ TFarbe::~TFarbe() {
 }
 
 void TFarbe::New(Byte text, Byte back) {
-  auto entry = std::make_unique<TFDat>();
+  // The entry the last Close took off is used again: a list marks its line at every key.
+  auto entry = spare_ ? std::move(spare_) : std::make_unique<TFDat>();
   entry->Attr = static_cast<Word>(back * 16 + text);
   MakeCurrent(*entry);
   chain::Append(Liste, Letzter, std::move(entry));
 }
 
 void TFarbe::Close() {
-  chain::Pop(Liste, Letzter, MakeCurrent);
+  spare_ = chain::Pop(Liste, Letzter, MakeCurrent);
 }
 
 }  // namespace toolkit

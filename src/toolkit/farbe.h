@@ -38,6 +38,9 @@ class TFarbe {
   // Open for reading, like the record it is; only the operations change them.
   std::unique_ptr<TFDat> Liste;  // bottom entry; null once Close has emptied the stack
   PFDat Letzter = nullptr;       // top entry
+
+ private:
+  std::unique_ptr<TFDat> spare_;  // the entry the last Close unlinked, for the next New
 };
 using PFarbe = TFarbe*;
 
