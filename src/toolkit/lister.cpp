@@ -47,6 +47,10 @@ void TLister::Draw() {
   const int area = std::clamp(Mon->x2 - 3 - Mon->x1, 0, 255);
   const std::string_view blank(kBlanks.data(), kBlanks.size());
   const int entries = getMax();
+  // The box's edges and the window's left edge, the same for every line.
+  const int x1 = Mon->x1;
+  const int x2 = Mon->x2;
+  const int m = console::WindMin & 0xFF;
   for (int i = 1; i <= Hoehe; ++i) {
     const auto line = static_cast<Byte>(i);
     const int entry = Top + i;
@@ -56,9 +60,8 @@ void TLister::Draw() {
     // The leftover of a longer text, counted in absolute columns and placed through the
     // current window's left edge.
     const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
-    const int m = console::WindMin & 0xFF;
-    const int from = Mon->x1 + 2 + length;
-    const int leftover = std::max(Mon->x2 - 2 - from + 1, 0);
+    const int from = x1 + 2 + length;
+    const int leftover = std::max(x2 - 2 - from + 1, 0);
     // Written over the old text, never cleared first, so the box does not flicker. Where the
     // leftover follows the text in the same attribute, one write takes both.
     if (i != Cursor && from - m == 3 + length && length + leftover <= 255) {
