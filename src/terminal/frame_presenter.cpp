@@ -218,10 +218,7 @@ void FramePresenter::Paint(std::string& out) {
 // The bottom-right cell of a terminal that may wrap at once is never written, so what it shows
 // is not known: a scroll that moves it up then has it painted in its new place.
 void FramePresenter::ForgetUnwritableCorner() {
-  const bool wraps = caps_.margin == Margin::kWraps || caps_.margin == Margin::kUnknown;
-  if (!wraps || size_.rows < 1 || size_.rows > kRows || size_.cols < 1 || size_.cols > kCols) {
-    return;
-  }
+  if (!UnwritableCorner(caps_, size_)) return;
   const auto y = static_cast<std::size_t>(size_.rows - 1);
   const auto x = static_cast<std::size_t>(size_.cols - 1);
   TermCell& corner = shown_[y][x];

@@ -118,13 +118,16 @@ void Painter::ApplyScroll(const Scroll& sc) {
   }
 }
 
+bool UnwritableCorner(const TermCaps& caps, TermSize size) {
+  const bool wraps = caps.margin == Margin::kWraps || caps.margin == Margin::kUnknown;
+  return wraps && size.rows >= 1 && size.rows <= kRows && size.cols >= 1 && size.cols <= kCols;
+}
+
 Span Painter::Writable(int row) const {
   Span span = before_.changed[static_cast<std::size_t>(row)];
   if (row >= size_.rows) return {};
   span.end = std::min(span.end, size_.cols);
-  // A glyph in the bottom-right cell of a terminal that wraps at once would scroll it.
-  const bool wraps = caps_.margin == Margin::kWraps || caps_.margin == Margin::kUnknown;
-  if (wraps && row == size_.rows - 1 && size_.cols <= kCols) {
+  if (row == size_.rows - 1 && UnwritableCorner(caps_, size_)) {
     span.end = std::min(span.end, size_.cols - 1);
   }
   return span;

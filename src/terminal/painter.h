@@ -37,6 +37,10 @@ struct TermSize {
   int cols = kCols;
 };
 
+// Whether the terminal's bottom-right cell lies inside the page and must never be written: a
+// glyph there would scroll a terminal that wraps at once.
+bool UnwritableCorner(const TermCaps& caps, TermSize size);
+
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // The widest terminal that gets a tab stop: the put-back of the usual stops across it (about
 // 9 bytes a stop) must fit into what a signal writes (TtyMode::kMaxEmergencyBytes).
