@@ -1,6 +1,6 @@
 // Fuzzes the key decoder: any bytes arriving at any times give only valid PC keys (and the
 // answers it knows), keep the pending bytes bounded, and leave nothing pending once the Escape
-// timeout has passed.
+// timeout has passed; a read decodes as the same bytes read one at a time would.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +60,10 @@ void CheckKeys(const std::vector<terminal::InputEvent>& events) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   terminal::KeyDecoder decoder((data[0] & 1) != 0);
+  terminal::KeyDecoder bytewise((data[0] & 1) != 0);
   std::int64_t now = 1000;
   std::vector<terminal::InputEvent> keys;
+  std::vector<terminal::InputEvent> bytewise_keys;
   std::size_t at = 1;
   while (at + 2 <= size) {
     now += data[at];
@@ -74,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.Drain(now, keys);
     decoder.Feed(bytes, now);
     decoder.Drain(now, keys);
+    bytewise.Drain(now, bytewise_keys);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytewise.Feed(bytes.substr(i, 1), now);
+    bytewise.Drain(now, bytewise_keys);
+    if (bytewise_keys != keys) Fail("a read decodes otherwise than its bytes one by one");
     if (decoder.PendingBytes() > terminal::KeyDecoder::kMaxPendingBytes) Fail("pending unbounded");
     if (const auto deadline = decoder.Deadline()) {
       if (*deadline < now || *deadline > now + terminal::kEscapeTimeoutMs) {

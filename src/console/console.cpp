@@ -18,7 +18,7 @@ Word WindMin = 0;
 Word WindMax = (kRows - 1) << 8 | (kColumns - 1);
 
 namespace detail {
-std::array<std::array<Byte, 0x10000>, 2> video_memory{};
+std::array<VideoBuffer, 2> video_memory{};
 }  // namespace detail
 
 namespace {
@@ -166,7 +166,9 @@ void WriteConsole(std::string_view bytes) {
 }
 
 void ResetScreen(Byte mode) {
-  for (auto& segment : detail::video_memory) segment.fill(0);
+  for (const Word segment : {kMonoSegment, kColourSegment}) {
+    std::memset(&Mem(segment, 0), 0, 0x10000);
+  }
   video_mode = (mode == 7 || mode <= 3) ? mode : 3;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
@@ -184,12 +186,7 @@ void ResetScreen(Byte mode) {
 }
 
 const Page& CurrentPage() {
-  // The page is the first 4000 bytes of the segment, character and attribute by turns, as the
-  // cells lie in a Page: taken in one copy into the one page kept for it, at every wait of the
-  // program, and handed on by reference.
-  static_assert(sizeof(Page::cells) == std::size_t{kColumns} * kRows * 2);
-  static Page page;
-  std::memcpy(page.cells.data(), &Visible(0, 0, 0), sizeof page.cells);
+  Page& page = detail::video_memory[VisibleSegment() != kMonoSegment].page;
   page.cursor_x = cursor_x;
   page.cursor_y = cursor_y;
   page.cursor_visible = (cursor_start & 0x20) == 0;

@@ -13,16 +13,17 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The cells come last, so that a page can lie in front of the video memory that holds them.
 struct Page {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
-  std::array<Cell, std::size_t{kColumns} * kRows> cells{};
   Byte cursor_x = 0;  // 0-based absolute column
   Byte cursor_y = 0;  // 0-based absolute row
   bool cursor_visible = true;
   // The program reads the mouse now: a display that can report mouse events should do so
   // while this is set, and only then.
   bool mouse = false;
+  std::array<Cell, std::size_t{kColumns} * kRows> cells{};
   friend bool operator==(const Page&, const Page&) = default;
 
   Cell& at(int x, int y) { return cells[Index(x, y)]; }

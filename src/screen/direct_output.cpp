@@ -3,6 +3,8 @@
 #include "screen/direct_output.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,35 +26,53 @@ void SetCursorLines(Byte start, Byte end) {
   console::VideoService(result);
 }
 
-// The cells of `text` in `attr` from `cell` on, character and attribute by turns. With SSE2,
-// 16 or 8 characters at a time, interleaved with the attribute in one step; a run's last block
-// ends with it and may cover cells already written, with the same bytes.
-void PutCells(Byte* cell, std::string_view text, Byte attr) {
-  const std::size_t n = text.size();
+// The cells of `text` in `attr` from `cell` on, character and attribute by turns, then blanks
+// in `attr` until n cells are written. With SSE2, blanks 8 cells and characters 16 or 8 at a
+// time, interleaved with the attribute in one step; the blanks go first, and a block may cover
+// cells written before it, which then get the same bytes or are written again afterwards.
+[[gnu::always_inline]] inline void PutField(Byte* cell, std::string_view text, std::size_t n,
+                                            Byte attr) {
+  const std::size_t length = text.size();
   const char* chars = text.data();
-  std::size_t done = 0;
+  std::size_t blanks_from = length;  // the blanks not yet written
 #if defined(__SSE2__)
-  const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
-  const auto sixteen = [&](std::size_t k) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k + 16), _mm_unpackhi_epi8(c, attrs));
-  };
-  const auto eight = [&](std::size_t k) {
-    const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), _mm_unpacklo_epi8(c, attrs));
-  };
-  if (n >= 16) {
-    for (; done + 16 <= n; done += 16) sixteen(done);
-    if (done < n) sixteen(n - 16);
-    done = n;
-  } else if (n >= 8) {
-    eight(0);
-    eight(n - 8);
-    done = n;
+  if (n >= 8) {
+    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+    const auto store = [cell](std::size_t k, __m128i v) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * k), v);
+    };
+    if (n > length) {
+      const __m128i blanks = _mm_unpacklo_epi8(_mm_set1_epi8(' '), attrs);
+      store(n - 8, blanks);
+      for (std::size_t k = length; k + 8 < n; k += 8) store(k, blanks);
+    }
+    blanks_from = n;
+    const auto sixteen = [&](std::size_t k) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + k));
+      store(k, _mm_unpacklo_epi8(c, attrs));
+      store(k + 8, _mm_unpackhi_epi8(c, attrs));
+    };
+    const auto eight = [&](std::size_t k) {
+      const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + k));
+      store(k, _mm_unpacklo_epi8(c, attrs));
+    };
+    if (length >= 16) {
+      sixteen(length - 16);
+      for (std::size_t k = 0; k + 16 < length; k += 16) sixteen(k);
+      return;
+    }
+    if (length >= 8) {
+      eight(length - 8);
+      eight(0);
+      return;
+    }
   }
 #endif
-  for (std::size_t k = done; k < n; ++k) {
+  for (std::size_t k = blanks_from; k < n; ++k) {
+    cell[2 * k] = ' ';
+    cell[2 * k + 1] = attr;
+  }
+  for (std::size_t k = 0; k < length; ++k) {
     cell[2 * k] = static_cast<Byte>(chars[k]);
     cell[2 * k + 1] = attr;
   }
@@ -69,9 +89,19 @@ void PutRuns(Byte x, Byte y, std::string_view text) {
     const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
     const std::size_t run =
         std::min({text.size() - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
-    PutCells(segment + offset, text.substr(i, run), attr);
+    const std::string_view cells = text.substr(i, run);
+    PutField(segment + offset, cells, cells.size(), attr);
     i += run;
   }
+}
+
+// A field whose cells wrap: composed first, then written run by run. Kept out of line so that
+// the common case saves no registers for it.
+[[gnu::noinline]] void PutWrappedField(Byte x, Byte y, std::string_view text, std::size_t n) {
+  std::array<char, 255> cells;
+  std::memcpy(cells.data(), text.data(), text.size());
+  std::memset(cells.data() + text.size(), ' ', n - text.size());
+  PutRuns(x, y, std::string_view(cells.data(), n));
 }
 
 }  // namespace
@@ -92,14 +122,26 @@ void writeCh(Byte x, Byte y, Byte Zeichen) {
 }
 
 void writexy(Byte x, Byte y, std::string_view text) {
-  const std::string_view cells = text.substr(0, std::min<std::size_t>(text.size(), 255));
-  const Word offset = CellOffset(x + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
-  // Most texts lie in one run: the Byte column does not wrap, nor the offset.
-  if (x + cells.size() <= 256 && offset + 2 * cells.size() <= 0x10000) {
-    PutCells(&console::Mem(ScreenSegment(), offset), cells, console::TextAttr);
-  } else {
-    PutRuns(x, y, cells);
+  FieldColumn(x, 0).Write(y, text);
+}
+
+FieldColumn::FieldColumn(Byte x, Byte width)
+    : segment_(&console::Mem(ScreenSegment(), 0)),
+      row_zero_(CellOffset(x + (console::WindMin & 0xFF), console::WindMin >> 8)),
+      x_(x),
+      width_(width),
+      attr_(console::TextAttr) {}
+
+void FieldColumn::Write(Byte y, std::string_view text) const {
+  const std::string_view chars = text.substr(0, std::min<std::size_t>(text.size(), 255));
+  const std::size_t n = std::max<std::size_t>(chars.size(), width_);
+  const auto offset = static_cast<Word>(row_zero_ + y * 160);
+  // Most fields lie in one run: the Byte column does not wrap, nor the offset.
+  if (x_ + n > 256 || offset + 2 * n > 0x10000) [[unlikely]] {
+    PutWrappedField(x_, y, chars, n);
+    return;
   }
+  PutField(segment_ + offset, chars, n, attr_);
 }
 
 void WriteHorDez(Byte x, Byte y, Byte l, Byte ch) {

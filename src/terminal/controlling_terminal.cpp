@@ -120,19 +120,18 @@ class Terminal final : public console::Display {
   }
 
   Input ReadInput() override {
-    if (restored_) return {};
-    if (!Collect()) HungUp();
-    Input input = Take();
-    input.ctrl_break = input.ctrl_break || interrupted_;
-    interrupted_ = false;
+    Input input;
+    ReadInto(input);
     return input;
   }
 
   Input WaitForInput(const Page& page) override {
+    // One Input, filled where it lies and returned as it is: no copy on the way out.
+    Input input;
     while (!restored_) {
       Act(TakeSignals(), page);
-      Input input = ReadInput();
-      if (!input.empty()) return input;
+      ReadInto(input);
+      if (!input.empty()) break;
       if (suspend_typed_) continue;  // stopped at the top of the loop, as for SIGTSTP
       Present(page);
       int timeout = -1;
@@ -144,7 +143,7 @@ class Terminal final : public console::Display {
         HungUp();
       }
     }
-    return {};
+    return input;
   }
 
   void Delay(const Page& page, Word ms) override {
@@ -229,6 +228,16 @@ class Terminal final : public console::Display {
     picture_.Resize(known ? TermSize{ws.ws_row, ws.ws_col} : TermSize{0, 0});
   }
 
+  // The input that has arrived, added to `input` (empty); nothing once restored.
+  void ReadInto(Input& input) {
+    if (restored_) return;
+    if (!Collect()) HungUp();
+    if (events_.empty() && !interrupted_) return;
+    Take(input);
+    input.ctrl_break = input.ctrl_break || interrupted_;
+    interrupted_ = false;
+  }
+
   // Reads what has arrived (at most kMaxInputPerPoll) and decodes it; the answers among it go
   // to the start-up question at once, the keys and mouse events wait in events_ to be handed
   // out. False when the terminal is gone.
@@ -246,6 +255,8 @@ class Terminal final : public console::Display {
       alive = !(n < 0 && errno == EIO);
       break;  // 0 or EAGAIN: nothing more is waiting
     }
+    // Nothing came and nothing waits for the Escape timeout: there is nothing to decode.
+    if (read_.empty() && !decoder_.Deadline()) return alive;
     // The Escape timeout runs from now, when nothing more was waiting, never from before a read
     // that a busy machine made slow.
     const std::int64_t now = NowMs();
@@ -266,12 +277,11 @@ class Terminal final : public console::Display {
     return alive;
   }
 
-  // Takes the input from the front of the keys and mouse events waiting, in the order they
+  // Takes into `input` what is at the front of the keys and mouse events waiting, in the order they
   // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
   // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
   // keys typed after it come once the stop is over.
-  Input Take() {
-    Input input;
+  void Take(Input& input) {
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
@@ -292,7 +302,6 @@ class Terminal final : public console::Display {
       }
     }
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
-    return input;
   }
 
   // Waits for the answers to the start-up question, at most until its deadline; the keys that

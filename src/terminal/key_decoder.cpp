@@ -19,6 +19,12 @@ KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
   if (bytes.empty()) return;
   last_byte_ms_ = now_ms;
+  // The usual read: a few bytes of keys, nothing being skipped, no sequence growing too long.
+  if (!tail_.Expected() && !skipping_ && pending_.size() + bytes.size() <= kMaxPendingBytes) {
+    pending_.append(bytes);
+    Resolve(false);
+    return;
+  }
   for (const char c : bytes) {
     const auto b = static_cast<Byte>(c);
     if (tail_.Expected() && SkipTail(b)) continue;
@@ -28,13 +34,18 @@ void KeyDecoder::Feed(std::string_view bytes, std::int64_t now_ms) {
       if (IsFinal(b)) continue;
     }
     pending_.push_back(c);
-    Resolve(false);
+    // A key decodes the same whatever follows it, so the bytes are decoded once they are all
+    // in, or before then where a sequence may have grown too long.
     if (pending_.size() > kMaxPendingBytes) {
-      // Only parameters grow a sequence this long: drop it and the rest of it.
-      pending_.clear();
-      skipping_ = true;
+      Resolve(false);
+      if (pending_.size() > kMaxPendingBytes) {
+        // Only parameters grow a sequence this long: drop it and the rest of it.
+        pending_.clear();
+        skipping_ = true;
+      }
     }
   }
+  Resolve(false);
 }
 
 void KeyDecoder::Drain(std::int64_t now_ms, std::vector<InputEvent>& out) {

@@ -531,8 +531,9 @@ std::optional<Step> WithAlt(Step step) {
 
 // A key that begins with Escape: a sequence, an Alt combination, or the Escape key itself.
 Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
-  const Step escape = Char(kEsc, 1);
-  if (s.size() == 1) return timed_out ? escape : NeedMore();
+  // Made only where it is the answer: a Step is not small.
+  const auto escape = [] { return Char(kEsc, 1); };
+  if (s.size() == 1) return timed_out ? escape() : NeedMore();
   const Byte next = At(s, 1);
   if (next == '[' || next == 'O') {
     const Step step = Sequence(s, 1, timed_out, 0, utf8);
@@ -541,17 +542,18 @@ Step EscapeKey(std::string_view s, bool timed_out, bool utf8) {
     return *WithAlt(Char(next, 2));
   }
   if (next == kEsc) {  // screen and tmux put an Escape before a sequence for Alt
-    if (s.size() == 2) return timed_out ? escape : NeedMore();
+    if (s.size() == 2) return timed_out ? escape() : NeedMore();
     const Byte intro = At(s, 2);
-    if (intro != '[' && intro != 'O') return escape;
+    if (intro != '[' && intro != 'O') return escape();
     const Step step = Sequence(s, 2, timed_out, kAlt, utf8);
     // An answer is no key Alt can go with: the Escape was typed on its own just before it.
-    return step.kind == Kind::kLoneIntro || step.kind == Kind::kReport ? escape : step;
+    return step.kind == Kind::kLoneIntro || step.kind == Kind::kReport ? escape() : step;
   }
   Step plain = PlainKey(s.substr(1), timed_out, utf8);
   if (plain.kind == Kind::kNeedMore) return plain;
   ++plain.length;
-  return WithAlt(plain).value_or(escape);
+  if (const std::optional<Step> alt = WithAlt(plain)) return *alt;
+  return escape();
 }
 
 }  // namespace
