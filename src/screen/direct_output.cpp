@@ -78,32 +78,6 @@ void SetCursorLines(Byte start, Byte end) {
   }
 }
 
-// The cells of `text` along row y from column x, with the offset worked out once for each run
-// of cells that lie two bytes apart: until the Byte column wraps to 0, or the 16-bit offset to
-// the segment's start.
-void PutRuns(Byte x, Byte y, std::string_view text) {
-  Byte* const segment = &console::Mem(ScreenSegment(), 0);
-  const Byte attr = console::TextAttr;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto column = static_cast<Byte>(x + i);
-    const Word offset = CellOffset(column + (console::WindMin & 0xFF), y + (console::WindMin >> 8));
-    const std::size_t run =
-        std::min({text.size() - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
-    const std::string_view cells = text.substr(i, run);
-    PutField(segment + offset, cells, cells.size(), attr);
-    i += run;
-  }
-}
-
-// A field whose cells wrap: composed first, then written run by run. Kept out of line so that
-// the common case saves no registers for it.
-[[gnu::noinline]] void PutWrappedField(Byte x, Byte y, std::string_view text, std::size_t n) {
-  std::array<char, 255> cells;
-  std::memcpy(cells.data(), text.data(), text.size());
-  std::memset(cells.data() + text.size(), ' ', n - text.size());
-  PutRuns(x, y, std::string_view(cells.data(), n));
-}
-
 }  // namespace
 
 void Start() {
@@ -138,10 +112,26 @@ void FieldColumn::Write(Byte y, std::string_view text) const {
   const auto offset = static_cast<Word>(row_zero_ + y * 160);
   // Most fields lie in one run: the Byte column does not wrap, nor the offset.
   if (x_ + n > 256 || offset + 2 * n > 0x10000) [[unlikely]] {
-    PutWrappedField(x_, y, chars, n);
+    WriteWrapped(offset, chars, n);
     return;
   }
   PutField(segment_ + offset, chars, n, attr_);
+}
+
+// Composed first, then written run by run, each a stretch of cells that lie two bytes apart:
+// until the Byte column wraps to 0, or the 16-bit offset to the segment's start.
+void FieldColumn::WriteWrapped(Word start, std::string_view text, std::size_t n) const {
+  std::array<char, 255> cells;
+  std::memcpy(cells.data(), text.data(), text.size());
+  std::memset(cells.data() + text.size(), ' ', n - text.size());
+  for (std::size_t i = 0; i < n;) {
+    const auto column = static_cast<Byte>(x_ + i);
+    const auto offset = static_cast<Word>(start + (column - x_) * 2);
+    const std::size_t run =
+        std::min({n - i, std::size_t{256} - column, (std::size_t{0x10000} - offset) / 2});
+    PutField(segment_ + offset, std::string_view(cells.data() + i, run), run, attr_);
+    i += run;
+  }
 }
 
 void WriteHorDez(Byte x, Byte y, Byte l, Byte ch) {

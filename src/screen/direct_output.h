@@ -52,6 +52,10 @@ class FieldColumn {
   void Write(Byte y, std::string_view text) const;
 
  private:
+  // A field whose Byte column or 16-bit offset wraps, from `start`, the offset of column x in
+  // its row. Out of line, so that the common case saves no registers for it.
+  [[gnu::noinline]] void WriteWrapped(Word start, std::string_view text, std::size_t n) const;
+
   Byte* segment_;
   int row_zero_;  // the offset of column x in the row above the window
   Byte x_;
