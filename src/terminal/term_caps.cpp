@@ -1,16 +1,19 @@
 // Terminal capabilities from the terminfo database through ncurses' terminfo library. A
-// capability with parameters counts only where tparm gives exactly the CSI form the presenter
-// writes and costs (checked on sample values); one without is kept as the entry spells it.
+// capability with parameters is kept as the entry spells it and expanded by tiparm, once it is
+// known to ask for no more numbers than the program passes; one checked to be the ECMA-48 form
+// may leave out its default parameters. One without parameters is kept as the entry spells it.
 #include "terminal/term_caps.h"
 
 #include <curses.h>
 #include <term.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include "terminal/input/entry_keys.h"
 #include "terminal/output/sequences.h"
 
 namespace terminal {
@@ -44,12 +47,26 @@ std::string WithoutPadding(std::string_view s) {
   return out;
 }
 
-std::string Plain(const char* name) {
-  const char* s = Raw(name);
-  return s == nullptr ? std::string() : WithoutPadding(s);
+// True where tiparm may expand `s` with `count` numbers: it asks for no parameter beyond them
+// and for no string (%s, %l would read a number as a pointer).
+bool TakesNumbers(std::string_view s, int count) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    const char c = s[++i];
+    if (c == 's' || c == 'l') return false;
+    if (c == 'p' && i + 1 < s.size() && s[i + 1] - '0' > count) return false;
+  }
+  return true;
 }
 
-std::string Expand(const char* s, int p1, int p2 = 0) {
+// The string capability `name` where it takes no parameters; empty otherwise.
+std::string Plain(const char* name) {
+  const char* s = Raw(name);
+  if (s == nullptr || !TakesNumbers(s, 0)) return {};
+  return WithoutPadding(s);
+}
+
+std::string ExpandRaw(const char* s, int p1, int p2 = 0) {
   const char* out = tiparm(s, p1, p2);
   return out == nullptr ? std::string() : WithoutPadding(out);
 }
@@ -61,30 +78,28 @@ std::string CsiWith(std::string_view params, char final_byte) {
   return s;
 }
 
-// True when `name` sends CSI n <final> for every n: a position printed 1-based (hpa, vpa) or
-// a count printed as it is.
-bool OneNumber(const char* name, char final_byte, bool position) {
+// The capability `name` with one number (two where `pair`), and whether it sends the ECMA-48
+// form: CSI n <final> for every n, a position printed 1-based or a count printed as it is, or
+// CSI a ; b <final> for 0-based positions printed 1-based.
+ParamCap Numbered(const char* name, char final_byte, bool position, bool pair = false) {
   const char* s = Raw(name);
-  if (s == nullptr) return false;
-  for (const int n : {1, 2, 9, 10, 79, 123}) {
-    const int p = position ? n - 1 : n;
-    if (Expand(s, p) != CsiWith(std::to_string(n), final_byte)) return false;
-  }
-  return true;
-}
-
-// True when `name` sends CSI a ; b <final> for every pair of 0-based rows or columns, printed
-// 1-based (cup, csr).
-bool TwoPositions(const char* name, char final_byte) {
-  const char* s = Raw(name);
-  if (s == nullptr) return false;
-  for (const auto& [a, b] : {std::pair{0, 0}, {0, 79}, {9, 10}, {24, 79}, {122, 44}}) {
-    if (Expand(s, a, b) !=
-        CsiWith(std::to_string(a + 1) + ";" + std::to_string(b + 1), final_byte)) {
-      return false;
+  if (s == nullptr || !TakesNumbers(s, pair ? 2 : 1)) return {};
+  bool ecma = true;
+  if (pair) {
+    for (const auto& [a, b] : {std::pair{0, 0}, {0, 79}, {9, 10}, {24, 79}, {122, 44}}) {
+      const std::string want =
+          CsiWith(std::to_string(a + 1) + ";" + std::to_string(b + 1), final_byte);
+      if (ExpandRaw(s, a, b) != want) ecma = false;
+    }
+  } else {
+    for (const int n : {1, 2, 9, 10, 79, 123}) {
+      const int p = position ? n - 1 : n;
+      if (ExpandRaw(s, p) != CsiWith(std::to_string(n), final_byte)) ecma = false;
     }
   }
-  return true;
+  // A string that expands to nothing moves nothing.
+  if (ExpandRaw(s, 1, 1).empty()) return {};
+  return ParamCap(s, ecma);
 }
 
 // Adds the parameter codes of every SGR in `s` (an empty parameter is 0).
@@ -112,8 +127,9 @@ int StandardColours(int declared) {
   const char* setaf = Raw("setaf");
   const char* setab = Raw("setab");
   if (setaf == nullptr || setab == nullptr || declared < 8) return 0;
+  if (!TakesNumbers(setaf, 1) || !TakesNumbers(setab, 1)) return 0;
   const auto gives = [](const char* cap, int colour, int code) {
-    return Expand(cap, colour) == CsiWith(std::to_string(code), seq::kSgr);
+    return ExpandRaw(cap, colour) == CsiWith(std::to_string(code), seq::kSgr);
   };
   for (int i = 0; i < 8; ++i) {
     if (!gives(setaf, i, 30 + i) || !gives(setab, i, 40 + i)) return 0;
@@ -130,13 +146,13 @@ std::bitset<108> SgrCodes(int colours) {
   for (const char* name : {"sgr0", "bold", "smul", "rmul", "blink", "rev", "smso", "rmso", "op"}) {
     AddSgrCodes(Plain(name), codes);
   }
-  if (const char* sgr = Raw("sgr")) {
+  if (const char* sgr = Raw("sgr"); sgr != nullptr && TakesNumbers(sgr, 9)) {
     // All attributes off, then each of the nine alone.
     for (int on = 0; on <= 9; ++on) {
       int p[9] = {};
       if (on > 0) p[on - 1] = 1;
-      AddSgrCodes(WithoutPadding(tiparm(sgr, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8])),
-                  codes);
+      const char* s = tiparm(sgr, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
+      if (s != nullptr) AddSgrCodes(WithoutPadding(s), codes);
     }
   }
   for (int i = 0; i < colours; ++i) {
@@ -152,19 +168,46 @@ Margin MarginOf() {
   return tigetflag("xenl") > 0 ? Margin::kWaits : Margin::kWraps;
 }
 
+// The first of reverse, standout, bold and underline that the entry has together with a way
+// to end it. None on a terminal whose attributes take a cell of their own (xmc).
+void SetEmphasis(TermCaps& caps) {
+  if (tigetnum("xmc") > 0) return;
+  struct Way {
+    const char* on;
+    const char* off;  // its own end, where it has one; sgr0 ends every one
+  };
+  for (const Way& way :
+       {Way{"rev", nullptr}, Way{"smso", "rmso"}, Way{"bold", nullptr}, Way{"smul", "rmul"}}) {
+    const std::string on = Plain(way.on);
+    std::string off = way.off != nullptr ? Plain(way.off) : std::string();
+    if (off.empty()) off = caps.sgr0;
+    if (on.empty() || off.empty()) continue;
+    caps.emphasis = on;
+    caps.emphasis_off = off;
+    return;
+  }
+}
+
 TermCaps FromCurrentEntry() {
   TermCaps caps;
-  caps.cup = TwoPositions("cup", 'H');
-  caps.hpa = OneNumber("hpa", seq::kColumnAbsolute, true);
-  caps.vpa = OneNumber("vpa", seq::kRowAbsolute, true);
-  caps.cuu = OneNumber("cuu", seq::kCursorUp, false);
-  caps.cud = OneNumber("cud", seq::kCursorDown, false);
-  caps.cuf = OneNumber("cuf", seq::kCursorForward, false);
-  caps.cub = OneNumber("cub", seq::kCursorBack, false);
-  caps.ech = OneNumber("ech", seq::kEraseChars, false);
-  caps.dl = OneNumber("dl", seq::kDeleteLines, false);
-  caps.il = OneNumber("il", seq::kInsertLines, false);
-  caps.csr = TwoPositions("csr", seq::kScrollRegion);
+  caps.cup = Numbered("cup", seq::kCursorPosition, true, true);
+  caps.hpa = Numbered("hpa", seq::kColumnAbsolute, true);
+  caps.vpa = Numbered("vpa", seq::kRowAbsolute, true);
+  caps.cuu = Numbered("cuu", seq::kCursorUp, false);
+  caps.cud = Numbered("cud", seq::kCursorDown, false);
+  caps.cuf = Numbered("cuf", seq::kCursorForward, false);
+  caps.cub = Numbered("cub", seq::kCursorBack, false);
+  caps.ech = Numbered("ech", seq::kEraseChars, false);
+  caps.dl = Numbered("dl", seq::kDeleteLines, false);
+  caps.il = Numbered("il", seq::kInsertLines, false);
+  caps.csr = Numbered("csr", seq::kScrollRegion, true, true);
+  caps.home = Plain("home");
+  caps.cr = Plain("cr");
+  caps.cuu1 = Plain("cuu1");
+  caps.cud1 = Plain("cud1");
+  caps.cuf1 = Plain("cuf1");
+  caps.cub1 = Plain("cub1");
+  caps.ind = Plain("ind");
   caps.ri = Plain("ri");
   caps.dl1 = Plain("dl1");
   caps.il1 = Plain("il1");
@@ -178,27 +221,81 @@ TermCaps FromCurrentEntry() {
   caps.margin = MarginOf();
   caps.colors = StandardColours(tigetnum("colors"));
   caps.sgr = SgrCodes(caps.colors);
+  caps.moves_with_attributes = tigetflag("msgr") > 0;
   caps.cursor_hide = Plain("civis");
   caps.cursor_show = Plain("cnorm");
-  if (const char* ss = Raw("Ss")) {
-    caps.cursor_underline = Expand(ss, 3);
-    caps.cursor_default = Expand(ss, 0);
+  if (const char* ss = Raw("Ss"); ss != nullptr && TakesNumbers(ss, 1)) {
+    caps.cursor_underline = ExpandRaw(ss, 3);
+    caps.cursor_default = ExpandRaw(ss, 0);
   }
   caps.sgr0 = Plain("sgr0");
+  SetEmphasis(caps);
+  caps.keypad_on = Plain("smkx");
+  caps.keypad_off = Plain("rmkx");
+  for (const EntryKeyName& key : EntryKeyNames()) {
+    std::string bytes = Plain(key.cap.c_str());
+    if (!bytes.empty()) caps.keys.emplace_back(key.cap, std::move(bytes));
+  }
   caps.mouse = Raw("kmous") != nullptr || Raw("XM") != nullptr;
   return caps;
 }
 
+// Leaves out the default parameters of an ECMA-48 sequence: a last parameter 1 after another,
+// and a sole parameter 1 (CSI 10 ; 1 H is CSI 10 H, CSI 1 B is CSI B).
+void LeaveOutDefaults(std::string& s) {
+  if (s.size() < 3 || !s.starts_with(seq::kCsi)) return;
+  const std::size_t final_at = s.size() - 1;
+  if (s.size() >= 5 && s.compare(final_at - 2, 2, ";1") == 0) s.erase(final_at - 2, 2);
+  if (s.size() == seq::kCsi.size() + 2 && s[seq::kCsi.size()] == '1') s.erase(seq::kCsi.size(), 1);
+}
+
+// Parameters below this are costed once and kept.
+constexpr int kKept = 256;
+
 }  // namespace
+
+ParamCap::ParamCap(std::string spelled, bool ecma) : spelled_(std::move(spelled)), ecma_(ecma) {}
+
+std::string ParamCap::Expand(int p1, int p2) const {
+  if (spelled_.empty()) return {};
+  std::string s = ExpandRaw(spelled_.c_str(), p1, p2);
+  if (ecma_) LeaveOutDefaults(s);
+  return s;
+}
+
+void ParamCap::Append(std::string& out, int p1, int p2) const {
+  out += Expand(p1, p2);
+}
+
+int ParamCap::Cost(int p1, int p2) const {
+  if (p1 < 0 || p2 < 0 || p1 >= kKept || p2 >= kKept)
+    return static_cast<int>(Expand(p1, p2).size());
+  // Rows of kKept costs, one for each second parameter asked for so far.
+  const std::size_t at = static_cast<std::size_t>(p2) * kKept + static_cast<std::size_t>(p1);
+  if (costs_.size() <= at) costs_.resize((static_cast<std::size_t>(p2) + 1) * kKept);
+  std::uint8_t& kept = costs_[at];
+  if (kept == 0) {
+    const std::size_t n = Expand(p1, p2).size();
+    if (n >= 255) return static_cast<int>(n);
+    kept = static_cast<std::uint8_t>(n + 1);
+  }
+  return kept - 1;
+}
 
 TermCaps PlainAnsi() {
   // No entry to take them from: these are the literal forms of ECMA-48 that every ANSI
   // terminal understands.
   TermCaps caps;
-  caps.cup = true;
+  caps.cup = ParamCap("\x1b[%i%p1%d;%p2%dH", true);
+  caps.cr.assign(1, seq::kCr);
+  caps.cud1.assign(1, seq::kLf);
+  caps.cub1.assign(1, seq::kBs);
   caps.el = "\x1b[K";
   caps.ed = "\x1b[J";
   caps.sgr0 = "\x1b[m";
+  caps.emphasis = "\x1b[7m";
+  caps.emphasis_off = caps.sgr0;
+  caps.moves_with_attributes = true;
   caps.colors = 8;
   for (const int code : {0, 1, 7}) caps.sgr.set(static_cast<std::size_t>(code));
   for (std::size_t i = 0; i < 8; ++i) {
@@ -208,8 +305,8 @@ TermCaps PlainAnsi() {
   return caps;
 }
 
-TermCaps CapsFromTerminfo(const char* term, bool* known) {
-  if (known != nullptr) *known = false;
+TermCaps CapsFromTerminfo(const char* term, EntryKind* kind) {
+  if (kind != nullptr) *kind = EntryKind::kUnknown;
   if (term == nullptr || *term == '\0') return PlainAnsi();
   // The entry is loaded next to any terminal another part of the process has set up, and that
   // one is made current again afterwards. With errret given, setupterm never exits.
@@ -218,15 +315,20 @@ TermCaps CapsFromTerminfo(const char* term, bool* known) {
   const int extended = use_extended_names(TRUE);
   int err = 0;
   if (setupterm(term, -1, &err) != OK) {
+    // 1: the entry is a hardcopy terminal; anything else is no entry, or a generic one.
     set_curterm(previous);
     use_extended_names(extended != 0);
+    if (err == 1) {
+      if (kind != nullptr) *kind = EntryKind::kPrinter;
+      return {};
+    }
     return PlainAnsi();
   }
   TermCaps caps = FromCurrentEntry();
   TERMINAL* const loaded = set_curterm(previous);
   del_curterm(loaded);
   use_extended_names(extended != 0);
-  if (known != nullptr) *known = true;
+  if (kind != nullptr) *kind = EntryKind::kScreen;
   return caps;
 }
 

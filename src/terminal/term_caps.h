@@ -3,7 +3,10 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace terminal {
 
@@ -15,18 +18,42 @@ enum class Margin {
   kUnknown,  // no entry to tell: nothing is assumed, and the bottom-right cell is left alone
 };
 
+// A capability with one or two numbers, as the entry spells it; what it sends is its
+// expansion by tiparm, padding left out. Empty where the entry has none (or one the program
+// cannot pass its parameters to safely).
+class ParamCap {
+ public:
+  ParamCap() = default;
+  // `spelled` as tigetstr gives it; `ecma`: it is checked to send the ECMA-48 form CSI n F
+  // (or CSI a ; b F), whose default parameters (1) may then be left out.
+  ParamCap(std::string spelled, bool ecma);
+
+  explicit operator bool() const { return !spelled_.empty(); }
+  bool Ecma() const { return ecma_; }
+  // Appends what the capability sends for (p1, p2).
+  void Append(std::string& out, int p1, int p2 = 0) const;
+  std::string Expand(int p1, int p2 = 0) const;
+  // The number of bytes it sends for (p1, p2), kept once asked for small parameters.
+  int Cost(int p1, int p2 = 0) const;
+
+ private:
+  std::string spelled_;
+  bool ecma_ = false;
+  mutable std::vector<std::uint8_t> costs_;  // cost + 1 per (p1, p2); 0: not asked yet
+};
+
 struct TermCaps {
-  // Cursor addressing, CUP (cup) as CSI row ; col H. Without it the program does not run.
-  bool cup = false;
-  // One-number control functions the entry has in their CSI form, CSI n F: CHA (hpa), VPA
-  // (vpa), CUU, CUD, CUF, CUB (cuu, cud, cuf, cub), ECH (ech), DL and IL with a count (dl, il).
-  bool hpa = false, vpa = false, cuu = false, cud = false, cuf = false, cub = false;
-  bool ech = false, dl = false, il = false;
-  // DECSTBM (csr) as CSI top ; bottom r.
-  bool csr = false;
-  // Capabilities without parameters, as the entry spells them (empty: it has none): RI (ri),
-  // DL and IL of one line (dl1, il1), EL and ED from the cursor (el, ed).
-  std::string ri, dl1, il1, el, ed;
+  // Cursor addressing (cup, 0-based row and column), to a column or a row of the same
+  // column/row (hpa, vpa), and by n rows or columns (cuu, cud, cuf, cub).
+  ParamCap cup, hpa, vpa, cuu, cud, cuf, cub;
+  // Erase n cells from the cursor (ech), delete and insert n lines (dl, il), the scrolling
+  // region from row to row (csr).
+  ParamCap ech, dl, il, csr;
+  // Capabilities without parameters, as the entry spells them (empty: it has none): the
+  // cursor to the top-left (home), to the first column (cr), one step up, down, right, left
+  // (cuu1, cud1, cuf1, cub1), a feed forward and back (ind, ri), DL and IL of one line (dl1,
+  // il1), EL and ED from the cursor (el, ed).
+  std::string home, cr, cuu1, cud1, cuf1, cub1, ind, ri, dl1, il1, el, ed;
   // Erasing fills with the current background colour (bce).
   bool bce = false;
   // Tab stops: HT (ht), set one at the cursor (hts), clear them all (tbc), and the distance of
@@ -38,15 +65,34 @@ struct TermCaps {
   std::bitset<108> sgr;
   // 16: SGR 30-37/90-97 and 40-47 as setaf/setab give them; 8: 30-37 and 40-47; 0: no colour.
   int colors = 0;
+  // Without colours, the one attribute that sets a cell apart: the first the entry has of
+  // reverse, standout, bold and underline, and what ends it (empty: none that can be used).
+  std::string emphasis, emphasis_off;
+  // The cursor may move while an attribute is on (msgr).
+  bool moves_with_attributes = false;
   // Cursor hidden and shown (civis, cnorm), shaped as an underline and back to the terminal's
   // default shape (Ss 3 and Ss 0); empty where the entry has none.
   std::string cursor_hide, cursor_show, cursor_underline, cursor_default;
   // All attributes off (sgr0), whole: what the shell gets back.
   std::string sgr0;
+  // The keypad in the mode in which it sends the entry's key strings, and back (smkx, rmkx).
+  std::string keypad_on, keypad_off;
+  // The strings of the keys the entry lists, as (capability name, bytes), in the order of
+  // EntryKeyNames() (input/entry_keys.h); the keys it does not list are left out.
+  std::vector<std::pair<std::string, std::string>> keys;
   // The entry says the terminal reports the mouse (kmous, or the XM extension): the only
   // terminals that are sent the mouse modes.
   bool mouse = false;
 
+  // The cursor can be taken anywhere: by cup, by hpa and vpa, or from home by moves down and
+  // to the right.
+  bool Addressing() const {
+    return cup || (hpa && vpa) ||
+           (!home.empty() && (cud || !cud1.empty()) && (cuf || !cuf1.empty()));
+  }
+  // The terminal speaks ECMA-48 (its cursor addressing is CSI row ; col H): it may be asked
+  // questions in that language.
+  bool Ecma() const { return cup.Ecma(); }
   // Tab stops may be set and put back: the entry says how, and where they stood.
   bool Tabs() const { return !ht.empty() && !hts.empty() && !tbc.empty() && tab_width > 0; }
   bool Sgr(int code) const {
@@ -54,9 +100,16 @@ struct TermCaps {
   }
 };
 
-// The capabilities of terminal type `term`; null, empty or unknown to terminfo: PlainAnsi().
-// `known` tells whether the entry was found.
-TermCaps CapsFromTerminfo(const char* term, bool* known = nullptr);
+// How terminfo knows a terminal type.
+enum class EntryKind {
+  kScreen,   // an entry that is no printer
+  kPrinter,  // hardcopy (hc): it prints, there is no screen to draw on
+  kUnknown,  // no entry, or a generic one (gn) that names no terminal
+};
+
+// The capabilities of terminal type `term`; null, empty, unknown to terminfo or generic:
+// PlainAnsi(); a printer: none. `kind` tells which of these it was.
+TermCaps CapsFromTerminfo(const char* term, EntryKind* kind = nullptr);
 
 // What every ANSI terminal has, for a TERM that is unset or unknown: cursor addressing, EL and
 // ED, SGR 0, 1 and 7, eight colours.

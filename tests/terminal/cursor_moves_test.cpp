@@ -38,7 +38,7 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
       {"three rows down: LF", Xterm(), 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
       {"five rows down: CUD", Xterm(), 10, 7, 15, 7, -1, "\x1b[5B", 4, H::kNone},
       {"to the first column: CR", Xterm(), 4, 30, 4, 0, -1, "\r", 1, H::kCr},
-      {"two columns left: BS", Xterm(), 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
+      {"two columns left: BS", Xterm(), 4, 30, 4, 28, -1, "\b\b", 2, H::kBackSteps},
       {"five columns left: CUB", Xterm(), 4, 60, 4, 55, -1, "\x1b[5D", 4, H::kBack},
       {"ten columns left: CHA on a tie", Xterm(), 4, 30, 4, 20, -1, "\x1b[21G", 5, H::kAbsolute},
       {"five columns right: CUF", Xterm(), 4, 60, 4, 65, -1, "\x1b[5C", 4, H::kForward},
@@ -59,7 +59,8 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
       {"five columns right on an unknown type: CUP", plain, 4, 60, 4, 65, -1, "\x1b[5;66H", 7,
        H::kNone},
       {"three rows down on an unknown type: LF", plain, 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
-      {"two columns left on an unknown type: BS", plain, 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
+      {"two columns left on an unknown type: BS", plain, 4, 30, 4, 28, -1, "\b\b", 2,
+       H::kBackSteps},
       // The one tab stop: HT from left of it, CR and HT from its right or an unknown column.
       {"to the tab stop from its left: HT", Xterm(), 4, 5, 4, 21, -1, "\t", 1, H::kTab, 21},
       {"to the tab stop from its right: CR HT", Xterm(), 4, 45, 4, 21, -1, "\r\t", 2, H::kCrTab,
@@ -92,22 +93,48 @@ TEST(CursorMoves, ResendIsAskedForOnlyWhereItMayWin) {
     int from_col, col;
     bool may_win;
   };
+  // On xterm CUF costs CSI n C: re-sending four cells never beats its four bytes.
   const Case cases[] = {{10, 11, true}, {10, 13, true}, {10, 14, false},
                         {-1, 2, false}, {5, 3, false},  {5, 5, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ResendMayWin(c.from_col, c.col), c.may_win) << c.from_col << " -> " << c.col;
+    EXPECT_EQ(ResendMayWin(Xterm(), c.from_col, c.col), c.may_win) << c.from_col << " -> " << c.col;
   }
 }
 
-TEST(CursorMoves, SequenceCosts) {
-  EXPECT_EQ(CsiCost(1), 3);  // CSI A
-  EXPECT_EQ(CsiCost(9), 4);
-  EXPECT_EQ(CsiCost(10), 5);
-  EXPECT_EQ(CsiCost(100), 6);
-  EXPECT_EQ(CupCost(0, 0), 3);    // CSI H
-  EXPECT_EQ(CupCost(4, 0), 4);    // CSI 5 H
-  EXPECT_EQ(CupCost(0, 4), 6);    // CSI 1 ; 5 H
-  EXPECT_EQ(CupCost(24, 79), 8);  // CSI 25 ; 80 H
+// A move costs the bytes the entry's capability sends for it: ECMA-48 forms with their default
+// parameters left out, every other form as tiparm expands it.
+TEST(CursorMoves, CostIsWhatTheEntrySends) {
+  const TermCaps& xterm = Xterm();
+  EXPECT_EQ(xterm.cuu.Cost(1), 3);  // CSI A
+  EXPECT_EQ(xterm.cuu.Cost(9), 4);
+  EXPECT_EQ(xterm.cuu.Cost(10), 5);
+  EXPECT_EQ(xterm.cuu.Cost(100), 6);
+  EXPECT_EQ(xterm.cup.Cost(0, 0), 3);    // CSI H
+  EXPECT_EQ(xterm.cup.Cost(4, 0), 4);    // CSI 5 H
+  EXPECT_EQ(xterm.cup.Cost(9, 0), 5);    // CSI 10 H
+  EXPECT_EQ(xterm.cup.Cost(0, 4), 6);    // CSI 1 ; 5 H
+  EXPECT_EQ(xterm.cup.Cost(24, 79), 8);  // CSI 25 ; 80 H
+  struct Case {
+    const char* term;
+    int row, col;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"vt52", 9, 0, "\x1bY) "},
+      {"adm3a", 24, 79, "\x1b=8o"},
+      {"hp2621", 24, 79, "\x1b&a79c24Y"},
+      {"cit101e", 4, 7, "\x1b[ 5; 8H"},
+      {"att505", 4, 7, "\x1b[4;7H"},
+      {"amiga-8bit", 4, 7,
+       "\x9b"
+       "5;8H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    const TermCaps caps = Entry(c.term);
+    EXPECT_EQ(caps.cup.Expand(c.row, c.col), c.bytes);
+    EXPECT_EQ(caps.cup.Cost(c.row, c.col), static_cast<int>(std::string(c.bytes).size()));
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct EraseCase {
 
 TermCaps Without(bool ech, bool el) {
   TermCaps caps = Xterm();
-  if (!ech) caps.ech = false;
+  if (!ech) caps.ech = {};
   if (!el) caps.el.clear();
   return caps;
 }

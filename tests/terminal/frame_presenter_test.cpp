@@ -45,16 +45,16 @@ TermCaps With(const TermCaps& caps, Change change) {
   return changed;
 }
 
-// The rendition mode 7 gives an attribute, with the flags the terminal has.
+// The rendition an attribute gets without colours: nothing for black on black, the entry's
+// emphasis (reverse video on these terminals) for the bright ones, plain for all others.
 struct MonoLook {
   bool visible, underline, reverse, bold, blink;
 };
 MonoLook Mono(Byte attr, const TermCaps& caps) {
   const int ink = attr & 7;
   const int back = (attr >> 4) & 7;
-  return {!(ink == 0 && back == 0), ink == 1 && back == 0 && caps.Sgr(4),
-          ink == 0 && back == 7 && caps.Sgr(7), (attr & 8) != 0 && caps.Sgr(1),
-          (attr & 0x80) != 0 && caps.Sgr(5)};
+  const bool visible = !(ink == 0 && back == 0);
+  return {visible, false, visible && (attr & 8) != 0 && caps.emphasis == "\x1b[7m", false, false};
 }
 
 // The first cell of the terminal that differs from the page, with what it shows and what the
@@ -224,12 +224,12 @@ class PresenterModes : public testing::TestWithParam<Mode> {};
 // The functions a terminal with `caps` lacks: the stricter terminal ignores them.
 testsupport::Strictness Lacking(const TermCaps& caps) {
   testsupport::Strictness rules;
-  rules.ech = caps.ech;
-  rules.region = caps.csr;
+  rules.ech = static_cast<bool>(caps.ech);
+  rules.region = static_cast<bool>(caps.csr);
   rules.delete_lines = caps.dl || !caps.dl1.empty();
   rules.insert_lines = caps.il || !caps.il1.empty();
-  rules.column_absolute = caps.hpa;
-  rules.row_absolute = caps.vpa;
+  rules.column_absolute = static_cast<bool>(caps.hpa);
+  rules.row_absolute = static_cast<bool>(caps.vpa);
   rules.reverse_index = !caps.ri.empty();
   return rules;
 }
@@ -292,14 +292,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Mode{"ascii", Xterm(), false, &AsciiGlyphs()},
                     Mode{"no_region_lines_or_ri", With(Xterm(),
                                                        [](TermCaps& c) {
-                                                         c.csr = c.dl = c.il = false;
+                                                         c.csr = c.dl = c.il = {};
                                                          c.dl1.clear();
                                                          c.il1.clear();
                                                          c.ri.clear();
                                                        })},
-                    Mode{"bce_without_ech", With(Xterm(), [](TermCaps& c) { c.ech = false; })},
+                    Mode{"bce_without_ech", With(Xterm(), [](TermCaps& c) { c.ech = {}; })},
                     Mode{"no_absolute_moves",
-                         With(Xterm(), [](TermCaps& c) { c.hpa = c.vpa = false; })},
+                         With(Xterm(), [](TermCaps& c) { c.hpa = c.vpa = {}; })},
                     Mode{"monochrome", Xterm(), true}, Mode{"vt100", Entry("vt100"), true},
                     Mode{"vt220", Entry("vt220"), true},
                     Mode{"monochrome_unknown_type", PlainAnsi(), true}),
@@ -393,7 +393,7 @@ TEST(PresenterBytes, FrameToFrame) {
   const TermCaps eight = With(Xterm(), [](TermCaps& c) { c.colors = 8; });
   const TermCaps no_bce = With(Xterm(), [](TermCaps& c) { c.bce = false; });
   const TermCaps no_shape = With(Xterm(), [](TermCaps& c) { c.cursor_underline.clear(); });
-  const TermCaps no_ech = With(Xterm(), [](TermCaps& c) { c.ech = false; });
+  const TermCaps no_ech = With(Xterm(), [](TermCaps& c) { c.ech = {}; });
   const Economy cases[] = {
       {"nothing changed", xterm, List(0, 3), List(0, 3), "", 0},
       // Shown as cnorm has it, and shaped after that (xterm's cnorm also stops the blinking).
@@ -665,7 +665,7 @@ TEST(PresenterBytes, PutBack) {
        "\x1b[r\x1b[3g\x1b[9G\x1bH\x1b[17G\x1bH\x1b[25G\x1bH\x1b[33G\x1bH\x1b[41G\x1bH\x1b[49G\x1bH"
        "\x1b[57G\x1bH\x1b[65G\x1bH\x1b[73G\x1bH\x1b[5H\x1b(B\x1b[m\x1b[?12l\x1b[?25h",
        true},
-      {"tab stop set, no CHA", With(Xterm(), [](TermCaps& c) { c.hpa = false; }), false,
+      {"tab stop set, no CHA", With(Xterm(), [](TermCaps& c) { c.hpa = {}; }), false,
        "\x1b[r\x1b[3g\x1b[1;9H\x1bH\x1b[1;17H\x1bH\x1b[1;25H\x1bH\x1b[1;33H\x1bH\x1b[1;41H\x1bH"
        "\x1b[1;49H\x1bH\x1b[1;57H\x1bH\x1b[1;65H\x1bH\x1b[1;73H\x1bH\x1b[5H\x1b(B\x1b[m\x1b[?12l"
        "\x1b[?25h",

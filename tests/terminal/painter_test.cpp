@@ -26,7 +26,7 @@ TEST(Painter, ScrollBytesAndTheCursorAfterwards) {
   coloured.pen = {3, 4, 0};
   const TermCaps& xterm = Xterm();
   TermCaps only_one_line = xterm;  // DL and IL only of one line, no RI
-  only_one_line.dl = only_one_line.il = false;
+  only_one_line.dl = only_one_line.il = {};
   only_one_line.ri.clear();
   // The moves to the first column are CUPs: as short as VPA there, and they come first. No
   // scroll is made with a line feed: tmux keeps each line fed out of a region as scrollback.

@@ -24,7 +24,9 @@ struct LookCase {
 TEST(Pens, LookOfEachKindOfAttribute) {
   const TermCaps& sixteen = Xterm();
   const TermCaps eight = Entry("linux");
-  const TermCaps plain = PlainAnsi();  // SGR 0, 1 and 7: no underline, no blink
+  const TermCaps plain = PlainAnsi();           // SGR 0, 1 and 7: no underline, no blink
+  const TermCaps vt52_like = Entry("att4424");  // no colours, its own reverse
+  const TermCaps none = Entry("ansi-mini");     // no colours, no attributes
   const LookCase cases[] = {
       {"start-up colour: the terminal's own", 0x07, sixteen, false, {{kD, kD, 0}, false}},
       {"yellow on blue: PC blue is ANSI 4", 0x1E, sixteen, false, {{11, 4, 0}, false}},
@@ -33,15 +35,18 @@ TEST(Pens, LookOfEachKindOfAttribute) {
       {"blinking start-up colour", 0x87, sixteen, false, {{kD, kD, Pen::kBlink}, false}},
       {"no blink where the terminal has none", 0x87, plain, false, {{kD, kD, 0}, false}},
       {"mono: black on black shows nothing", 0x00, sixteen, true, {{kD, kD, 0}, true}},
-      {"mono: 1 is underline", 0x01, sixteen, true, {{kD, kD, Pen::kUnderline}, false}},
-      {"mono: no underline where the terminal has none", 0x01, plain, true, {{kD, kD, 0}, false}},
-      {"mono: 0x70 is reverse", 0x70, sixteen, true, {{kD, kD, Pen::kReverse}, false}},
-      {"mono: intensity is bold", 0x0F, sixteen, true, {{kD, kD, Pen::kBold}, false}},
-      {"mono: bright underline",
-       0x09,
+      // Without colours the box is plain and only the bright cells (the highlighted line)
+      // stand out, in the entry's one emphasis.
+      {"mono: 1 is plain", 0x01, sixteen, true, {{kD, kD, 0}, false}},
+      {"mono: 0x70 is plain", 0x70, sixteen, true, {{kD, kD, 0}, false}},
+      {"mono: the list's highlight stands out",
+       0x2F,
        sixteen,
        true,
-       {{kD, kD, Pen::kUnderline | Pen::kBold}, false}},
+       {{kD, kD, Pen::kEmphasis}, false}},
+      {"mono: bright stands out", 0x09, plain, true, {{kD, kD, Pen::kEmphasis}, false}},
+      {"no colours: bright stands out", 0x0F, vt52_like, false, {{kD, kD, Pen::kEmphasis}, false}},
+      {"no emphasis in the entry: plain", 0x0F, none, false, {{kD, kD, 0}, false}},
   };
   for (const LookCase& c : cases) {
     EXPECT_EQ(LookOf(c.attr, c.caps, c.mono), c.look) << c.name;

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+
+#include "test_terminals.h"
 
 namespace terminal {
 namespace {
@@ -48,18 +51,18 @@ TEST(TermCaps, FromTheTerminfoEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    bool known = false;
-    const TermCaps caps = CapsFromTerminfo(c.term, &known);
-    EXPECT_TRUE(known);
-    EXPECT_TRUE(caps.cup);
+    EntryKind kind = EntryKind::kUnknown;
+    const TermCaps caps = CapsFromTerminfo(c.term, &kind);
+    EXPECT_EQ(kind, EntryKind::kScreen);
+    EXPECT_TRUE(caps.cup.Ecma());
     EXPECT_EQ(caps.colors, c.colors);
     EXPECT_EQ(caps.bce, c.bce);
-    EXPECT_EQ(caps.ech, c.ech);
-    EXPECT_EQ(caps.csr, c.csr);
-    EXPECT_EQ(caps.dl, c.dl);
-    EXPECT_EQ(caps.hpa, c.hpa);
-    EXPECT_EQ(caps.vpa, c.vpa);
-    EXPECT_EQ(caps.cuf, c.cuf);
+    EXPECT_EQ(static_cast<bool>(caps.ech), c.ech);
+    EXPECT_EQ(static_cast<bool>(caps.csr), c.csr);
+    EXPECT_EQ(static_cast<bool>(caps.dl), c.dl);
+    EXPECT_EQ(static_cast<bool>(caps.hpa), c.hpa);
+    EXPECT_EQ(static_cast<bool>(caps.vpa), c.vpa);
+    EXPECT_EQ(static_cast<bool>(caps.cuf), c.cuf);
     EXPECT_EQ(caps.ri, c.ri);
     EXPECT_EQ(caps.el, "\x1b[K");
     EXPECT_EQ(caps.ed, "\x1b[J");
@@ -92,22 +95,103 @@ TEST(TermCaps, SgrCodesOfTheEntry) {
   for (const int code : {22, 90, 97}) EXPECT_FALSE(linux_console.Sgr(code)) << code;
 }
 
-TEST(TermCaps, DumbHasNoCursorAddressing) {
-  bool known = false;
-  EXPECT_FALSE(CapsFromTerminfo("dumb", &known).cup);
-  EXPECT_TRUE(known);
+// Three ways to meet a terminal type: an entry of a screen, which may or may not address the
+// cursor; a printer (hc), which setupterm refuses; no entry, or a generic one (gn), which
+// setupterm answers as for an unknown name.
+TEST(TermCaps, ScreenPrinterOrUnknown) {
+  struct Case {
+    const char* term;
+    EntryKind kind;
+    bool addressing;
+  };
+  const Case cases[] = {
+      {"dumb", EntryKind::kScreen, false},
+      {"vt52", EntryKind::kScreen, true},
+      {"adm3a", EntryKind::kScreen, true},
+      {"hp2621", EntryKind::kScreen, true},
+      {"1730-lm", EntryKind::kPrinter, false},
+      {"citoh", EntryKind::kPrinter, false},
+      {"unknown", EntryKind::kUnknown, true},
+      {"dialup", EntryKind::kUnknown, true},
+      {"no-such-terminal", EntryKind::kUnknown, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    EntryKind kind = EntryKind::kScreen;
+    EXPECT_EQ(CapsFromTerminfo(c.term, &kind).Addressing(), c.addressing);
+    EXPECT_EQ(kind, c.kind);
+  }
+}
+
+// Addressing as any entry has it: cup of any form, or hpa with vpa, or home with moves down and
+// to the right; and each form counts as ECMA-48's only where it expands to it.
+TEST(TermCaps, AnyCursorAddressing) {
+  const auto entry = [](std::string_view caps) {
+    TermCaps t;
+    const auto has = [&](std::string_view name) {
+      return caps.find(std::string(name) + ",") != std::string_view::npos;
+    };
+    if (has("cup")) t.cup = ParamCap("\x1b=%p1%' '%+%c%p2%' '%+%c", false);
+    if (has("hpa")) t.hpa = ParamCap("\x1b&a%p1%dC", false);
+    if (has("vpa")) t.vpa = ParamCap("\x1b&a%p1%dY", false);
+    if (has("home")) t.home = "\x1bH";
+    if (has("cud1")) t.cud1 = "\n";
+    if (has("cuf1")) t.cuf1 = "\x0c";
+    return t;
+  };
+  EXPECT_TRUE(entry("cup,").Addressing());
+  EXPECT_TRUE(entry("hpa,vpa,").Addressing());
+  EXPECT_FALSE(entry("hpa,").Addressing());
+  EXPECT_TRUE(entry("home,cud1,cuf1,").Addressing());
+  EXPECT_FALSE(entry("home,cud1,").Addressing());
+  EXPECT_FALSE(entry("cud1,cuf1,").Addressing());
+  EXPECT_TRUE(Entry("excel62").cup.Ecma()) << "%i first, the same bytes";
+  for (const char* term : {"vt52", "cit101e", "att505", "dku7102", "amiga-8bit", "hp2621"}) {
+    EXPECT_FALSE(CapsFromTerminfo(term).cup.Ecma()) << term;
+  }
+  const TermCaps hp = Entry("hp2621");
+  EXPECT_FALSE(hp.cud) << "none in the entry";
+  EXPECT_EQ(hp.hpa.Expand(9), "\x1b&a9C");
+  EXPECT_EQ(hp.vpa.Expand(24), "\x1b&a24Y");
+}
+
+// Without colours, the one attribute: the first of rev, smso, bold and smul that the entry can
+// also end; none where the entry has none, or where an attribute takes a cell (xmc).
+TEST(TermCaps, EmphasisTheEntryHas) {
+  struct Case {
+    const char* term;
+    const char* on;
+    const char* off;
+  };
+  const Case cases[] = {
+      {"vt100", "\x1b[7m", "\x1b[m\x0f"},
+      {"att4424", "\x1b}",
+       "\x1bX\x1b~\x1bZ\x1b"
+       "4\x1b(B"},
+      {"hp2621", "\x1b&dD", "\x1b&d@"},  // smso and its rmso: no rev
+      {"ansi-mini", "", ""},
+      {"vt52", "", ""},
+      {"tvi925", "", ""},  // xmc#1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    const TermCaps caps = Entry(c.term);
+    EXPECT_EQ(caps.emphasis, c.on);
+    EXPECT_EQ(caps.emphasis_off, c.off);
+  }
 }
 
 TEST(TermCaps, WithoutAnEntryThePlainAnsiTerminal) {
   for (const char* term : {static_cast<const char*>(nullptr), "", "no-such-terminal-type"}) {
     SCOPED_TRACE(term == nullptr ? "null" : term);
-    bool known = true;
-    const TermCaps caps = CapsFromTerminfo(term, &known);
-    EXPECT_FALSE(known);
-    EXPECT_TRUE(caps.cup);
+    EntryKind kind = EntryKind::kScreen;
+    const TermCaps caps = CapsFromTerminfo(term, &kind);
+    EXPECT_EQ(kind, EntryKind::kUnknown);
+    EXPECT_TRUE(caps.cup.Ecma());
     EXPECT_EQ(caps.colors, 8);
     EXPECT_FALSE(caps.bce || caps.ech || caps.csr || caps.dl || caps.il || caps.hpa || caps.vpa ||
                  caps.cuu || caps.cud || caps.cuf || caps.cub);
+    EXPECT_TRUE(caps.keys.empty() && caps.keypad_on.empty());
     EXPECT_TRUE(caps.ri.empty() && caps.cursor_hide.empty() && caps.cursor_underline.empty());
     EXPECT_EQ(caps.el, "\x1b[K");
     EXPECT_EQ(caps.ed, "\x1b[J");

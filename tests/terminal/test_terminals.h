@@ -10,11 +10,11 @@
 
 namespace terminal {
 
-// The entry of `term`, which every Debian system has (ncurses-base).
+// The entry of `term`, which every Debian system has (ncurses-base), or ncurses-term has.
 inline TermCaps Entry(const char* term) {
-  bool known = false;
-  TermCaps caps = CapsFromTerminfo(term, &known);
-  EXPECT_TRUE(known) << "no terminfo entry for " << term;
+  EntryKind kind = EntryKind::kUnknown;
+  TermCaps caps = CapsFromTerminfo(term, &kind);
+  EXPECT_EQ(kind, EntryKind::kScreen) << "no terminfo entry for " << term;
   return caps;
 }
 

@@ -4,13 +4,14 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "terminal/input/key_sequence.h"
 
 namespace terminal {
 
-KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
+KeyDecoder::KeyDecoder(bool utf8, EntryKeys keys) : utf8_(utf8), keys_(std::move(keys)) {
   // Reserved once, so that decoding never allocates per byte.
   pending_.reserve(kMaxPendingBytes + 1);
   ready_.reserve(256);
@@ -69,7 +70,8 @@ void KeyDecoder::Resolve(bool timed_out) {
   std::size_t front = 0;
   while (front < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(front);
-    const Step step = DecodeFront(rest, timed_out, utf8_);
+    const std::optional<Step> own = keys_.Empty() ? std::nullopt : keys_.Match(rest, timed_out);
+    const Step step = own ? *own : DecodeFront(rest, timed_out, utf8_);
     if (step.kind == Kind::kNeedMore) break;
     // A mouse report cut off by the pause: its rest, should it come late, is no key either.
     if (timed_out && step.kind == Kind::kSwallow && step.length == rest.size()) {

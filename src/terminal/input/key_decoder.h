@@ -11,6 +11,7 @@
 
 #include "console/mouse.h"
 #include "console/types.h"
+#include "terminal/input/entry_keys.h"
 #include "terminal/input/input_events.h"
 #include "terminal/input/key_sequence.h"
 
@@ -22,8 +23,9 @@ inline constexpr std::int64_t kEscapeTimeoutMs = 50;
 
 class KeyDecoder {
  public:
-  // utf8: input characters above 127 arrive as UTF-8 (else as single Latin-1 bytes).
-  explicit KeyDecoder(bool utf8 = true);
+  // utf8: input characters above 127 arrive as UTF-8 (else as single Latin-1 bytes). `keys`:
+  // the terminal entry's own key strings, which count before the built-in sequences.
+  explicit KeyDecoder(bool utf8 = true, EntryKeys keys = {});
 
   // Appends bytes read from the terminal; now_ms (milliseconds, any epoch) is the moment the
   // reading found nothing more waiting, from which the Escape timeout of what stays pending
@@ -60,6 +62,7 @@ class KeyDecoder {
   bool SkipTail(Byte b);
 
   bool utf8_;
+  EntryKeys keys_;
   std::string pending_;            // the start of a key whose end has not arrived yet
   std::vector<InputEvent> ready_;  // decoded, handed out by the next Drain
   // When the last bytes had been read: each read of a sequence restarts the Escape timeout.

@@ -21,7 +21,7 @@ struct GlyphBytes {
 
 class CellTranslator {
  public:
-  // monochrome: attributes drawn the mode 7 way (see LookOf); glyphs sent in `charset`.
+  // monochrome: attributes drawn without colours (see LookOf); glyphs sent in `charset`.
   CellTranslator(const TermCaps& caps, bool monochrome, const LocaleCharset& charset);
 
   // The terminal cell of page cell `c`, as a word (see Bits).

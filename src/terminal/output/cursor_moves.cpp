@@ -1,11 +1,10 @@
-// Cursor moves by cost: absolute (CUP, VPA, CHA), relative (CUU, CUD, CUF, CUB), single steps
-// (LF, RI, CR, BS, HT), or re-sending the cells in between; a way the terminal lacks costs too
-// much.
+// Cursor moves by cost, each priced as the bytes the entry's capability sends: absolute (cup,
+// vpa, hpa), relative with a count (cuu, cud, cuf, cub), single steps repeated (cud1, cuu1,
+// ri, cuf1, cub1, cr, ht), from home, or re-sending the cells in between; a way the terminal
+// lacks costs too much.
 #include "terminal/output/cursor_moves.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 
 #include "terminal/output/sequences.h"
 
@@ -13,10 +12,16 @@ namespace terminal {
 
 namespace {
 
-constexpr int kNever = std::numeric_limits<int>::max() / 4;
+// The most cells re-sent instead of a move: each costs a byte at least, more than any move.
+constexpr int kMostResent = 16;
 
-int Digits(int n) {
-  return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+int Length(const std::string& s) {
+  return static_cast<int>(s.size());
+}
+
+// `n` steps of `step`: kNoWay where the entry has no such step.
+int Steps(const std::string& step, int n) {
+  return step.empty() ? kNoWay : n * Length(step);
 }
 
 // The cheapest of the ways given as (cost, way); the first on a tie.
@@ -28,95 +33,124 @@ void Keep(int cost, Way way, int& best_cost, Way& best) {
   }
 }
 
-}  // namespace
-
-int CsiCost(int n) {
-  return n == 1 ? 3 : 3 + Digits(n);
-}
-
-int CupCost(int row, int col) {
-  int cost = 3;
-  if (row != 0 || col != 0) cost += Digits(row + 1);
-  if (col != 0) cost += 1 + Digits(col + 1);
+// The cheapest way from row `from` (-1: unknown) to `row`, the column kept.
+int VerticalWay(const TermCaps& caps, int from, int row, Move::Vertical& v) {
+  using V = Move::Vertical;
+  v = V::kNone;
+  if (from == row) return 0;
+  int cost = kNoWay;
+  if (caps.vpa) Keep(caps.vpa.Cost(row), V::kAbsolute, cost, v);
+  if (from < 0) return cost;
+  if (row > from) {
+    const int n = row - from;
+    Keep(Steps(caps.cud1, n), V::kDownSteps, cost, v);
+    if (caps.cud) Keep(caps.cud.Cost(n), V::kDown, cost, v);
+  } else {
+    const int n = from - row;
+    Keep(Steps(caps.ri, n), V::kReverseIndex, cost, v);
+    Keep(Steps(caps.cuu1, n), V::kUpSteps, cost, v);
+    if (caps.cuu) Keep(caps.cuu.Cost(n), V::kUp, cost, v);
+  }
   return cost;
 }
 
-// Re-sending costs a byte a cell at least, and CUF is at most CsiCost(n) bytes.
-bool ResendMayWin(int from_col, int col) {
+// The cheapest way from column `from` (-1: unknown) to `col`, the row kept.
+int HorizontalWay(const TermCaps& caps, int from, int col, int resend, int tab,
+                  Move::Horizontal& h) {
+  using H = Move::Horizontal;
+  h = H::kNone;
+  if (from == col) return 0;
+  int cost = kNoWay;
+  if (col == 0 && !caps.cr.empty()) Keep(Length(caps.cr), H::kCr, cost, h);
+  if (caps.hpa) Keep(caps.hpa.Cost(col), H::kAbsolute, cost, h);
+  if (from > col) {
+    const int n = from - col;
+    Keep(Steps(caps.cub1, n), H::kBackSteps, cost, h);
+    if (caps.cub) Keep(caps.cub.Cost(n), H::kBack, cost, h);
+  } else if (from >= 0) {
+    const int n = col - from;
+    if (caps.cuf) Keep(caps.cuf.Cost(n), H::kForward, cost, h);
+    Keep(Steps(caps.cuf1, n), H::kForwardSteps, cost, h);
+    if (resend >= 0) Keep(resend, H::kResend, cost, h);
+  }
+  if (col == tab && !caps.ht.empty()) {
+    // HT from left of the stop; from anywhere else, or an unknown column, CR first.
+    const int ht = Length(caps.ht);
+    if (from >= 0 && from < col) Keep(ht, H::kTab, cost, h);
+    if (!caps.cr.empty()) Keep(Length(caps.cr) + ht, H::kCrTab, cost, h);
+  }
+  return cost;
+}
+
+void AppendTimes(const std::string& step, int n, std::string& out) {
+  for (int i = 0; i < n; ++i) out += step;
+}
+
+}  // namespace
+
+// Re-sending costs a byte a cell at least.
+bool ResendMayWin(const TermCaps& caps, int from_col, int col) {
   const int n = col - from_col;
-  return from_col >= 0 && n > 0 && n < CsiCost(n);
+  if (from_col < 0 || n <= 0) return false;
+  int forward = std::min(kMostResent, Steps(caps.cuf1, n));
+  if (caps.cuf) forward = std::min(forward, caps.cuf.Cost(n));
+  if (caps.hpa) forward = std::min(forward, caps.hpa.Cost(col));
+  return n < forward;
 }
 
 Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend,
                   int tab) {
-  using V = Move::Vertical;
-  using H = Move::Horizontal;
   if (from_row == row && from_col == col) return {};
-  const int cup = CupCost(row, col);
-  if (from_row < 0) return {cup, true};
-  int v_cost = 0;
-  V v = V::kNone;
-  if (const int dr = row - from_row; dr != 0) {
-    v_cost = kNever;
-    if (caps.vpa) Keep(CsiCost(row + 1), V::kAbsolute, v_cost, v);
-    if (dr > 0) {
-      Keep(dr, V::kLf, v_cost, v);
-      if (caps.cud) Keep(CsiCost(dr), V::kDown, v_cost, v);
-    } else {
-      if (!caps.ri.empty())
-        Keep(-dr * static_cast<int>(caps.ri.size()), V::kReverseIndex, v_cost, v);
-      if (caps.cuu) Keep(CsiCost(-dr), V::kUp, v_cost, v);
-    }
+  if (from_row < 0) from_col = -1;
+  Move best{kNoWay};
+  if (caps.cup) best = {caps.cup.Cost(row, col), true};
+  Move here;
+  const int v_cost = VerticalWay(caps, from_row, row, here.v);
+  here.cost = v_cost + HorizontalWay(caps, from_col, col, resend, tab, here.h);
+  if (here.cost < best.cost) best = here;
+  if (!caps.home.empty()) {
+    Move home;
+    home.home = true;
+    const int down = VerticalWay(caps, 0, row, home.v);
+    home.cost = Length(caps.home) + down + HorizontalWay(caps, 0, col, -1, tab, home.h);
+    if (home.cost < best.cost) best = home;
   }
-  int h_cost = 0;
-  H h = H::kNone;
-  if (from_col != col) {
-    h_cost = kNever;
-    if (col == 0) Keep(1, H::kCr, h_cost, h);
-    if (caps.hpa) Keep(CsiCost(col + 1), H::kAbsolute, h_cost, h);
-    if (from_col > col) {
-      const int n = from_col - col;
-      Keep(n, H::kBs, h_cost, h);
-      if (caps.cub) Keep(CsiCost(n), H::kBack, h_cost, h);
-    } else if (from_col >= 0) {
-      if (caps.cuf) Keep(CsiCost(col - from_col), H::kForward, h_cost, h);
-      if (resend >= 0) Keep(resend, H::kResend, h_cost, h);
-    }
-    if (col == tab) {
-      // HT from left of the stop; from anywhere else, or an unknown column, CR first.
-      const int ht = static_cast<int>(caps.ht.size());
-      if (from_col >= 0 && from_col < col) Keep(ht, H::kTab, h_cost, h);
-      Keep(1 + ht, H::kCrTab, h_cost, h);
-    }
-  }
-  if (v_cost + h_cost < cup) return {v_cost + h_cost, false, v, h};
-  return {cup, true};
+  best.cost = std::min(best.cost, kNoWay);
+  return best;
 }
 
 void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col, int row, int col,
                 std::string& out) {
   if (m.cup) {
-    seq::AppendCursorTo(out, row, col);
+    caps.cup.Append(out, row, col);
     return;
+  }
+  if (m.home) {
+    out += caps.home;
+    from_row = 0;
+    from_col = 0;
   }
   const int dr = row - from_row;
   switch (m.v) {
     case Move::Vertical::kNone:
       break;
-    case Move::Vertical::kLf:
-      out.append(static_cast<std::size_t>(dr), seq::kLf);
+    case Move::Vertical::kDownSteps:
+      AppendTimes(caps.cud1, dr, out);
       break;
     case Move::Vertical::kDown:
-      seq::AppendCsiNumber(out, dr, seq::kCursorDown);
+      caps.cud.Append(out, dr);
+      break;
+    case Move::Vertical::kUpSteps:
+      AppendTimes(caps.cuu1, -dr, out);
       break;
     case Move::Vertical::kUp:
-      seq::AppendCsiNumber(out, -dr, seq::kCursorUp);
+      caps.cuu.Append(out, -dr);
       break;
     case Move::Vertical::kReverseIndex:
-      for (int i = 0; i < -dr; ++i) out += caps.ri;
+      AppendTimes(caps.ri, -dr, out);
       break;
     case Move::Vertical::kAbsolute:
-      seq::AppendCsiNumber(out, row + 1, seq::kRowAbsolute);
+      caps.vpa.Append(out, row);
       break;
   }
   switch (m.h) {
@@ -124,27 +158,42 @@ void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col,
     case Move::Horizontal::kResend:
       break;
     case Move::Horizontal::kCr:
-      out += seq::kCr;
+      out += caps.cr;
       break;
     case Move::Horizontal::kAbsolute:
-      seq::AppendCsiNumber(out, col + 1, seq::kColumnAbsolute);
+      caps.hpa.Append(out, col);
       break;
     case Move::Horizontal::kForward:
-      seq::AppendCsiNumber(out, col - from_col, seq::kCursorForward);
+      caps.cuf.Append(out, col - from_col);
+      break;
+    case Move::Horizontal::kForwardSteps:
+      AppendTimes(caps.cuf1, col - from_col, out);
       break;
     case Move::Horizontal::kBack:
-      seq::AppendCsiNumber(out, from_col - col, seq::kCursorBack);
+      caps.cub.Append(out, from_col - col);
       break;
-    case Move::Horizontal::kBs:
-      out.append(static_cast<std::size_t>(from_col - col), seq::kBs);
+    case Move::Horizontal::kBackSteps:
+      AppendTimes(caps.cub1, from_col - col, out);
       break;
     case Move::Horizontal::kTab:
       out += caps.ht;
       break;
     case Move::Horizontal::kCrTab:
-      out += seq::kCr;
+      out += caps.cr;
       out += caps.ht;
       break;
+  }
+}
+
+void AppendCursorTo(const TermCaps& caps, int row, int col, std::string& out) {
+  AppendMove(caps, CheapestMove(caps, -1, -1, row, col, -1), -1, -1, row, col, out);
+}
+
+void AppendScrollRegionReset(const TermCaps& caps, int rows, std::string& out) {
+  if (caps.csr.Ecma()) {
+    out += seq::kScrollRegionReset;
+  } else {
+    caps.csr.Append(out, 0, rows - 1);
   }
 }
 

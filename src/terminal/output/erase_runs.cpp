@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "terminal/output/cursor_moves.h"
-
 namespace terminal {
 
 namespace {
@@ -13,7 +11,7 @@ namespace {
 constexpr int kNever = std::numeric_limits<int>::max() / 4;
 
 int EchCost(int count, const TermCaps& caps) {
-  return caps.ech ? CsiCost(count) : kNever;
+  return caps.ech ? caps.ech.Cost(count) : kNever;
 }
 int ElCost(const TermCaps& caps) {
   return caps.el.empty() ? kNever : static_cast<int>(caps.el.size());
@@ -29,7 +27,7 @@ bool WritingWins(int count, int write, const TermCaps& caps) {
 Erase ChooseErase(const EraseRun& run, const TermCaps& caps) {
   // A way the terminal does not have costs more than writing.
   const int never = run.write + 1;
-  const int ech_cost = caps.ech ? CsiCost(run.count) + run.move_after_erase : never;
+  const int ech_cost = caps.ech ? caps.ech.Cost(run.count) + run.move_after_erase : never;
   const int el_cost = run.el_fits && !caps.el.empty() ? ElCost(caps) + run.move_after_erase : never;
   if (run.write <= ech_cost && run.write <= el_cost) return Erase::kWrite;
   return el_cost <= ech_cost ? Erase::kEraseToEndOfLine : Erase::kEraseChars;

@@ -53,6 +53,7 @@ std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t en
 FramePresenter::FramePresenter(TermCaps caps, bool monochrome, const LocaleCharset& charset)
     : caps_(std::move(caps)),
       cells_(caps_, monochrome, charset),
+      cursor_marks_(WithoutColours(caps_, monochrome) && caps_.emphasis.empty()),
       blank_hash_(Hash(BlankRow())),
       blank_cell_(cells_.Translate(Cell{})) {
   // want_ starts as the page of blanks that page_cells_ starts as.
@@ -122,6 +123,7 @@ void FramePresenter::Take(const Page& page) {
   taken_ = true;
   cursor_ = {std::min<int>(page.cursor_y, kRows - 1), std::min<int>(page.cursor_x, kCols - 1),
              page.cursor_visible};
+  if (cursor_marks_ && !cursor_.visible) MarkWithCursor(page);
   wrong_rows_ = 0;
   plain_.changed.fill(Span{});
   if (std::memcmp(page.cells.data(), page_cells_.data(), sizeof page_cells_) == 0) return;
@@ -135,6 +137,15 @@ void FramePresenter::Take(const Page& page) {
     wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
   }
   MeasureDrawn();
+}
+
+void FramePresenter::MarkWithCursor(const Page& page) {
+  for (std::size_t i = 0; i < page.cells.size(); ++i) {
+    if (StandsOut(page.cells[i].attr)) {
+      cursor_ = {static_cast<int>(i / kCols), static_cast<int>(i % kCols), true};
+      return;
+    }
+  }
 }
 
 void FramePresenter::MeasureDrawn() {
@@ -300,7 +311,7 @@ void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string
 }
 
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
-  if (caps_.csr) out += seq::kScrollRegionReset;
+  if (caps_.csr) AppendScrollRegionReset(caps_, size_.rows > 0 ? size_.rows : kRows, out);
   if (tabs_changed_) {
     // The stops a terminal starts with, every tab_width columns across its width (so far as
     // the emergency bytes hold them, should it have grown wider since).
@@ -308,9 +319,9 @@ void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& ou
     const int width = std::min(size_.cols > 0 ? size_.cols : kCols, kWidestForTabStops);
     for (int col = caps_.tab_width; col < width; col += caps_.tab_width) {
       if (caps_.hpa) {
-        seq::AppendCsiNumber(out, col + 1, seq::kColumnAbsolute);
+        caps_.hpa.Append(out, col);
       } else {
-        seq::AppendCursorTo(out, 0, col);
+        AppendCursorTo(caps_, 0, col, out);
       }
       out += caps_.hts;
     }

@@ -18,7 +18,7 @@ namespace terminal {
 
 class FramePresenter {
  public:
-  // monochrome: attributes drawn the mode 7 way (underline, reverse, bold, invisible); glyphs
+  // monochrome: attributes drawn without colours (see LookOf); glyphs
   // sent in `charset`.
   FramePresenter(TermCaps caps, bool monochrome, const LocaleCharset& charset);
 
@@ -58,6 +58,8 @@ class FramePresenter {
     friend bool operator==(const Cursor&, const Cursor&) = default;
   };
 
+  // The cursor on the first cell of `page` that stands out, shown.
+  void MarkWithCursor(const console::Page& page);
   // Marks as unknown the terminal's bottom-right cell where it cannot be written.
   void ForgetUnwritableCorner();
   // Translates the cells of row `y` of `page` that differ from the last page into want_ and
@@ -73,6 +75,9 @@ class FramePresenter {
 
   TermCaps caps_;
   CellTranslator cells_;
+  // Without colours and without an attribute to set cells apart, a hidden cursor stands on
+  // the first cell that stands out instead, shown.
+  bool cursor_marks_;
   TermSize size_;
   bool synchronized_ = false;
   std::uint64_t blank_hash_ = 0;  // the hash of a row of default blanks

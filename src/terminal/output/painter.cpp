@@ -57,10 +57,10 @@ void Painter::FullReset(Picture& shown) {
   t_.pen = Pen{};
   const bool rest = !caps_.ed.empty() && size_.rows > 1;
   if (rest) {
-    seq::AppendCursorTo(out_, 1, 0);
+    AppendCursorTo(caps_, 1, 0, out_);
     out_ += caps_.ed;
   }
-  seq::AppendCursorTo(out_, 0, 0);
+  AppendCursorTo(caps_, 0, 0, out_);
   t_.row = 0;
   t_.col = 0;
   const bool first = !caps_.el.empty();
@@ -86,33 +86,35 @@ void Painter::ApplyScroll(const Scroll& sc) {
   const int n = std::abs(sc.shift);
   const bool region = NeedsRegion(sc);
   if (region) {
-    seq::AppendScrollRegion(out_, sc.top, sc.bottom);
+    caps_.csr.Append(out_, sc.top, sc.bottom);
     t_.row = 0;
     t_.col = 0;
   }
   MoveToRow(sc.top);
-  const auto lines = [&](bool counted, const std::string& one, char final_byte) {
+  const auto lines = [&](const ParamCap& counted, const std::string& one) {
     if (counted) {
-      seq::AppendCsiNumber(out_, n, final_byte);
+      counted.Append(out_, n);
     } else {
       for (int i = 0; i < n; ++i) out_ += one;
     }
     t_.col = -1;  // terminals differ on where DL and IL leave the column
   };
   if (sc.shift > 0) {
-    lines(caps_.dl, caps_.dl1, seq::kDeleteLines);
+    lines(caps_.dl, caps_.dl1);
   } else {
     // Inserting at the top, or reverse feeding on the region's top margin.
-    const int il = caps_.il ? CsiCost(n) : caps_.il1.empty() ? kNoMove : n * Length(caps_.il1);
+    const int il = caps_.il            ? caps_.il.Cost(n)
+                   : caps_.il1.empty() ? kNoMove
+                                       : n * Length(caps_.il1);
     const int ri = caps_.ri.empty() ? kNoMove : n * Length(caps_.ri);
     if (ri < il) {
       for (int i = 0; i < n; ++i) out_ += caps_.ri;
     } else {
-      lines(caps_.il, caps_.il1, seq::kInsertLines);
+      lines(caps_.il, caps_.il1);
     }
   }
   if (region) {
-    out_ += seq::kScrollRegionReset;
+    AppendScrollRegionReset(caps_, size_.rows, out_);
     t_.row = 0;
     t_.col = 0;
   }
@@ -242,7 +244,7 @@ int Painter::ResendCost(int row, int col, int target) const {
 }
 
 Move Painter::Cheapest(int from_row, int from_col, int row, int col) const {
-  const int resend = ResendMayWin(from_col, col) ? ResendCost(row, from_col, col) : -1;
+  const int resend = ResendMayWin(caps_, from_col, col) ? ResendCost(row, from_col, col) : -1;
   return CheapestMove(caps_, from_row, from_col, row, col, resend, t_.tab_stop);
 }
 
@@ -251,6 +253,8 @@ int Painter::MoveCost(int from_row, int from_col, int row, int col) const {
 }
 
 void Painter::MoveTo(int row, int col) {
+  // Where the entry does not say the cursor may move with an attribute on (msgr), it is off.
+  if (!caps_.moves_with_attributes && t_.pen.flags != 0) SetPen(Pen{});
   const Move m = Cheapest(t_.row, t_.col, row, col);
   AppendMove(caps_, m, t_.row, t_.col, row, col, out_);
   if (m.h == Move::Horizontal::kResend) {
@@ -409,7 +413,7 @@ int Painter::SettleBlanks(int row, int col, int final_row, int final_col) {
       out_ += caps_.el;
       return kCols;
     case Erase::kEraseChars:
-      seq::AppendCsiNumber(out_, run.count, seq::kEraseChars);
+      caps_.ech.Append(out_, run.count);
       return last + 1;
   }
   return col;

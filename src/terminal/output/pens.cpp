@@ -1,4 +1,5 @@
-// Pens: PC attributes to 16-colour or monochrome renditions, and the shortest SGR between two.
+// Pens: PC attributes to 16-colour renditions or, without colours, to the entry's one
+// emphasis; the shortest SGR between two.
 #include "terminal/output/pens.h"
 
 #include <array>
@@ -69,24 +70,32 @@ void AddColours(SgrParams& p, const Pen& pen, bool fg, bool bg) {
 
 }  // namespace
 
+bool WithoutColours(const TermCaps& caps, bool monochrome) {
+  const bool colours =
+      caps.colors >= 8 &&
+      ((caps.Sgr(kDefaultForeground) && caps.Sgr(kDefaultBackground)) || caps.Sgr(kReset));
+  return monochrome || !colours;
+}
+
+bool StandsOut(Byte attr) {
+  const bool black_on_black = (attr & 7) == 0 && (attr & 0x70) == 0;
+  return (attr & 8) != 0 && !black_on_black;
+}
+
 Look LookOf(Byte attr, const TermCaps& caps, bool monochrome) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
   Look look;
   Pen& pen = look.pen;
+  if (WithoutColours(caps, monochrome)) {
+    // One attribute, or none: the box and the text around it plain, the highlighted line set
+    // apart the one way the entry has; black on black shows nothing at all.
+    look.hidden = (fg & 7) == 0 && bg == 0;
+    if (StandsOut(attr) && !caps.emphasis.empty()) pen.flags = Pen::kEmphasis;
+    return look;
+  }
   if ((attr & 0x80) != 0) pen.flags |= Pen::kBlink;
-  const bool colours =
-      caps.colors >= 8 &&
-      ((caps.Sgr(kDefaultForeground) && caps.Sgr(kDefaultBackground)) || caps.Sgr(kReset));
-  if (monochrome || !colours) {
-    // Mode 7: the colour bits pick underline, reverse video or nothing; the intensity bit
-    // is bold; black on black shows nothing at all.
-    const int ink = fg & 7;
-    if (ink == 0 && bg == 0) look.hidden = true;
-    if (ink == 1 && bg == 0) pen.flags |= Pen::kUnderline;
-    if (ink == 0 && bg == 7) pen.flags |= Pen::kReverse;
-    if ((fg & 8) != 0) pen.flags |= Pen::kBold;
-  } else if ((attr & 0x7F) != kPlainAttr) {
+  if ((attr & 0x7F) != kPlainAttr) {
     // The start-up colour stays in the terminal's own colours; every other one is explicit.
     pen.fg = kAnsi[static_cast<std::size_t>(fg)];
     pen.bg = kAnsi[static_cast<std::size_t>(bg)];
@@ -102,6 +111,10 @@ Look LookOf(Byte attr, const TermCaps& caps, bool monochrome) {
 
 void AppendPenChange(const Pen& from, const Pen& to, const TermCaps& caps, std::string& out) {
   if (from == to) return;
+  if (((from.flags | to.flags) & Pen::kEmphasis) != 0) {
+    out += (to.flags & Pen::kEmphasis) != 0 ? caps.emphasis : caps.emphasis_off;
+    return;
+  }
   // From a reset: 0, then whatever differs from the defaults.
   SgrParams reset;
   if (!(to == Pen{})) reset.Add(kReset);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/output/cursor_moves.h"
 #include "terminal/output/pens.h"
-#include "terminal/output/sequences.h"
 
 namespace terminal {
 
@@ -66,15 +66,15 @@ Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
   Notice notice;
   std::string& out = notice.bytes;
   AppendPenReset(caps, out);
-  seq::AppendCursorTo(out, 0, 0);
+  AppendCursorTo(caps, 0, 0, out);
   out += caps.el;
   if (rows > 1 && !caps.ed.empty()) {
-    seq::AppendCursorTo(out, 1, 0);
+    AppendCursorTo(caps, 1, 0, out);
     out += caps.ed;
   }
   for (const std::string& line : Wrap(text, width, charset.Utf8())) {
     if (notice.lines == rows) break;
-    seq::AppendCursorTo(out, notice.lines++, 0);
+    AppendCursorTo(caps, notice.lines++, 0, out);
     out += line;
   }
   return notice;

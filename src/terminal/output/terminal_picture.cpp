@@ -2,6 +2,7 @@
 // shown) must lie inside the terminal; otherwise the notice stands in for the whole page.
 #include "terminal/output/terminal_picture.h"
 
+#include "terminal/output/cursor_moves.h"
 #include "terminal/output/sequences.h"
 #include "terminal/output/size_notice.h"
 
@@ -54,13 +55,13 @@ void TerminalPicture::Present(const console::Page& page, std::string& out) {
 std::string TerminalPicture::PutBack() const {
   std::string move;
   if (!notice_shown_) {
-    seq::AppendCursorTo(move, cursor_row_, cursor_col_);
+    AppendCursorTo(caps_, cursor_row_, cursor_col_, move);
   } else if (notice_lines_ < size_.rows) {
-    seq::AppendCursorTo(move, notice_lines_, 0);
+    AppendCursorTo(caps_, notice_lines_, 0, move);
   } else {
-    // The notice fills the terminal: the shell's line is one more.
-    seq::AppendCursorTo(move, size_.rows - 1, 0);
-    move += seq::kLf;
+    // The notice fills the terminal: the shell's line is one more, fed in from below.
+    AppendCursorTo(caps_, size_.rows - 1, 0, move);
+    move += caps_.ind.empty() ? std::string(1, seq::kLf) : caps_.ind;
   }
   std::string out;
   presenter_.AppendPutBack(move, out);

@@ -82,15 +82,18 @@ class Terminal final : public console::Display {
         caps_(std::move(caps)),
         charset_(std::move(charset)),
         picture_(caps_, monochrome, charset_),
-        decoder_(charset_.Utf8()),
+        decoder_(charset_.Utf8(), EntryKeys(caps_.keys)),
         mouse_(mouse),
         monochrome_(monochrome),
         stdout_is_console_(stdout_is_console),
         suspend_character_(mode_->SuspendCharacter()) {
     ReadSize();
     UpdateEmergencyRestore();
-    // Asked before anything is drawn; the answers come with the keys.
-    Write(query_.Ask(NowMs()));
+    // Asked before anything is drawn, and only in the language the terminal speaks; the
+    // answers come with the keys.
+    if (caps_.Ecma()) Write(query_.Ask(NowMs()));
+    // The keypad sends the entry's key strings from here on.
+    Write(caps_.keypad_on);
   }
   ~Terminal() override {
     Restore();
@@ -203,12 +206,14 @@ class Terminal final : public console::Display {
       Present(page);
       if (!Write(PutBack())) HungUp();
       mode_->Suspend();
+      Write(caps_.keypad_on);
       Repaint();
     }
     if ((signals & kSigCont) != 0) {
       // Whoever had the terminal meanwhile may have changed its settings, modes and picture.
       mode_->Reenter();
       mouse_.Forget();
+      Write(caps_.keypad_on);
       Repaint();
     }
     if ((signals & kSigWinch) != 0) Repaint();
@@ -341,11 +346,13 @@ class Terminal final : public console::Display {
     EndBySignal(SIGHUP);
   }
 
-  // The put-back for the shell: the picture's, and mouse reporting off. Reporting counts as off
-  // from here on, so the next frame switches it on again where the page still wants it.
+  // The put-back for the shell: the picture's, mouse reporting off, the keypad as the shell
+  // expects it. Reporting counts as off from here on, so the next frame switches it on again
+  // where the page still wants it.
   std::string PutBack() {
     std::string bytes = picture_.PutBack();
     mouse_.TurnOff(bytes);
+    bytes += caps_.keypad_off;
     return bytes;
   }
 
@@ -354,6 +361,7 @@ class Terminal final : public console::Display {
   void UpdateEmergencyRestore() {
     std::string bytes = picture_.EmergencyRestore();
     mouse_.AppendOff(bytes);
+    bytes += caps_.keypad_off;
     if (bytes != emergency_) {
       mode_->SetEmergencyRestore(bytes);
       emergency_ = std::move(bytes);
@@ -399,10 +407,12 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   // A terminal that cannot place the cursor cannot show a page: refused before anything is
   // written to it.
   const char* term = std::getenv("TERM");
-  TermCaps caps = CapsFromTerminfo(term);
-  if (!caps.cup) {
-    error = std::string("das Terminal (TERM=") + (term != nullptr ? term : "") +
-            ") kann den Cursor nicht setzen";
+  EntryKind kind = EntryKind::kUnknown;
+  TermCaps caps = CapsFromTerminfo(term, &kind);
+  if (kind == EntryKind::kPrinter || !caps.Addressing()) {
+    const std::string named = std::string("das Terminal (TERM=") + (term != nullptr ? term : "");
+    error = named + (kind == EntryKind::kPrinter ? ") ist ein Drucker, kein Bildschirm"
+                                                 : ") kann den Cursor nicht setzen");
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;

@@ -1,0 +1,120 @@
+// The entry's keys: the capability names with their PC keys (modifiers as xterm's extended
+// names count them: 2 Shift, 3 Alt, 4 Shift-Alt, 5 Ctrl, 6 Ctrl-Shift, 7 Ctrl-Alt; the
+// strongest wins, Ctrl over Alt over Shift, as the built-in tables have it), and a table of
+// the entry's strings searched before them.
+#include "terminal/input/entry_keys.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/keys.h"
+
+namespace terminal {
+
+namespace {
+
+namespace key = console::key;
+
+struct Moving {
+  const char* plain;  // the standard capability of the key alone
+  const char* named;  // the stem of the extended names with a modifier (kUP, kUP3, ...)
+  Byte codes[3];      // the scan codes alone (and with Shift), with Ctrl, with Alt
+};
+
+constexpr std::array<Moving, 10> kMoving = {{
+    {"kcuu1", "kUP", {key::kUp, key::kCtrlUp, key::kAltUp}},
+    {"kcud1", "kDN", {key::kDown, key::kCtrlDown, key::kAltDown}},
+    {"kcub1", "kLFT", {key::kLeft, key::kCtrlLeft, key::kAltLeft}},
+    {"kcuf1", "kRIT", {key::kRight, key::kCtrlRight, key::kAltRight}},
+    {"khome", "kHOM", {key::kHome, key::kCtrlHome, key::kAltHome}},
+    {"kend", "kEND", {key::kEnd, key::kCtrlEnd, key::kAltEnd}},
+    {"kich1", "kIC", {key::kIns, key::kCtrlIns, key::kAltIns}},
+    {"kdch1", "kDC", {key::kDel, key::kCtrlDel, key::kAltDel}},
+    {"kpp", "kPRV", {key::kPgUp, key::kCtrlPgUp, key::kAltPgUp}},
+    {"knp", "kNXT", {key::kPgDn, key::kCtrlPgDn, key::kAltPgDn}},
+}};
+
+// The modifier number of an extended name to the column of Moving::codes.
+int Column(int modifier) {
+  return modifier >= 5 ? 1 : modifier >= 3 ? 2 : 0;
+}
+
+// Function key n (1..12) alone, with Shift, Ctrl, Alt.
+Byte FunctionKey(int n, int column) {
+  if (n <= 10) {
+    const Byte firsts[] = {key::F(1), key::kShiftF1, key::kCtrlF1, key::kAltF1};
+    return static_cast<Byte>(firsts[column] + n - 1);
+  }
+  const Byte elevens[] = {key::kF11, key::kShiftF11, key::kCtrlF11, key::kAltF11};
+  return static_cast<Byte>(elevens[column] + n - 11);
+}
+
+std::vector<EntryKeyName> AllNames() {
+  std::vector<EntryKeyName> names;
+  for (const Moving& m : kMoving) {
+    names.push_back({m.plain, key::kExtended, m.codes[0]});
+    names.push_back({m.named, key::kExtended, m.codes[0]});  // Shift: the key alone, as on the PC
+    for (int modifier = 2; modifier <= 7; ++modifier) {
+      names.push_back({std::string(m.named) + std::to_string(modifier), key::kExtended,
+                       m.codes[Column(modifier)]});
+    }
+  }
+  // Shift with Up and Down where the entry calls them scrolling keys.
+  names.push_back({"kri", key::kExtended, key::kUp});
+  names.push_back({"kind", key::kExtended, key::kDown});
+  names.push_back({"kent", key::kEnter, 0});
+  names.push_back({"kcbt", key::kExtended, key::kShiftTab});
+  // kf1-kf12 alone, kf13-kf24 with Shift, kf25-kf36 with Ctrl, kf37-kf48 with Ctrl-Shift,
+  // kf49-kf60 with Alt, kf61-kf63 with Alt-Shift.
+  constexpr int kColumnOfDozen[] = {0, 1, 2, 2, 3, 3};
+  for (int f = 1; f <= 63; ++f) {
+    const int dozen = (f - 1) / 12;
+    names.push_back({"kf" + std::to_string(f), key::kExtended,
+                     FunctionKey((f - 1) % 12 + 1, kColumnOfDozen[dozen])});
+  }
+  return names;
+}
+
+}  // namespace
+
+const std::vector<EntryKeyName>& EntryKeyNames() {
+  static const std::vector<EntryKeyName> names = AllNames();
+  return names;
+}
+
+EntryKeys::EntryKeys(const std::vector<std::pair<std::string, std::string>>& keys) {
+  const std::vector<EntryKeyName>& names = EntryKeyNames();
+  for (const auto& [cap, spelled] : keys) {
+    const auto name = std::find_if(names.begin(), names.end(),
+                                   [&](const EntryKeyName& n) { return n.cap == cap; });
+    if (name == names.end() || spelled.empty()) continue;
+    // terminfo keeps a NUL in a string as 0x80.
+    std::string bytes = spelled;
+    std::replace(bytes.begin(), bytes.end(), '\x80', '\0');
+    if (bytes == "\x03" || bytes == "\x1b") continue;
+    // Where two names give one string, the first (the key alone) counts.
+    if (std::any_of(keys_.begin(), keys_.end(), [&](const Key& k) { return k.bytes == bytes; })) {
+      continue;
+    }
+    first_.set(static_cast<unsigned char>(bytes[0]));
+    keys_.push_back({std::move(bytes), name->code, name->scan});
+  }
+}
+
+std::optional<Step> EntryKeys::Match(std::string_view s, bool timed_out) const {
+  if (!first_.test(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  const Key* best = nullptr;
+  bool longer = false;
+  for (const Key& k : keys_) {
+    if (s.starts_with(k.bytes)) {
+      if (best == nullptr || k.bytes.size() > best->bytes.size()) best = &k;
+    } else if (k.bytes.size() > s.size() && k.bytes.starts_with(s)) {
+      longer = true;
+    }
+  }
+  if (longer && !timed_out) return Step{Kind::kNeedMore};
+  if (best == nullptr) return std::nullopt;
+  return Step{Kind::kEmit, best->bytes.size(), best->code, best->scan};
+}
+
+}  // namespace terminal
