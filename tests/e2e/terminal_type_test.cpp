@@ -1,6 +1,7 @@
-// The real program on the terminal types people run: every control function it writes is one
-// that TERM's terminfo entry sends (an unset or unknown TERM gets what every ANSI terminal
-// has); a terminal that cannot place the cursor is refused before anything is read or written.
+// The real program on the terminal types people run and one of each family terminfo knows:
+// every control function it writes is one that TERM's terminfo entry sends (an unset or unknown
+// TERM gets what every ANSI terminal has); a terminal that cannot place the cursor is refused
+// before anything is read or written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "e2e/program_run.h"
 #include "support/case_name.h"
 #include "support/terminfo_checker.h"
+#include "support/terminfo_screen.h"
 
 namespace e2e {
 namespace {
@@ -102,7 +104,8 @@ struct TermType {
 
 class Honest : public testing::TestWithParam<TermType> {};
 
-// Start, Down x 20, PgDn x 3, PgUp and Escape: all that is written is the entry's.
+// Start, Down x 20, PgDn x 3, PgUp (the entry's own key strings) and Escape: all that is
+// written is the entry's, and no file.
 TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   const TermType type = GetParam();
   const TempDir dir;
@@ -110,16 +113,32 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   options.env = WithTerm(type.term);
   WriteFile(dir.path() / "drucker.dat", Collection(Numbered(80)));
   ProgramRun run(options);
+  const auto key_of = [&](const char* cap, std::string_view otherwise) {
+    const std::string k = type.known ? testsupport::EntryKey(type.term, cap) : std::string();
+    return k.empty() ? std::string(otherwise) : k;
+  };
+  // Some row shows `text`, as libvterm reads the output (the ANSI terminals) or through the
+  // entry's own strings (the others).
+  const auto wrote = [&](std::string_view text) {
+    if (!type.known || run.Mentions(text)) return run.Mentions(text);
+    testsupport::TerminfoScreen screen(type.term, 25, 80);
+    screen.Feed(run.Pty().Output());
+    for (int row = 0; row < 25; ++row) {
+      if (screen.Row(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
   // Colour or not, the list shows entries 1-16 at first and 38-53 after the keys.
-  ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("Drucker 16 "); })) << run.Joined();
-  for (const std::string& keys :
-       {Times(20, key::kDown), Times(3, key::kPgDn), std::string(key::kPgUp)}) {
+  ASSERT_TRUE(run.WaitFor([&] { return wrote("Drucker 16 "); })) << run.Joined();
+  for (const std::string& keys : {Times(20, key_of("kcud1", key::kDown)),
+                                  Times(3, key_of("knp", key::kPgDn)), key_of("kpp", key::kPgUp)}) {
     run.Keys(keys);
     ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
   }
-  ASSERT_TRUE(run.WaitFor([&] { return run.Mentions("Drucker 38 "); })) << run.Joined();
+  ASSERT_TRUE(run.WaitFor([&] { return wrote("Drucker 38 "); })) << run.Joined();
   run.Keys(key::kEscape);
   EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "drucker.tdt"));
   run.ExpectTerminalBack();
   const TerminfoChecker checker = type.known ? TerminfoChecker::ForTerm(type.term)
                                              : TerminfoChecker::FromCapabilities(kPlainAnsi);
@@ -127,17 +146,23 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   EXPECT_TRUE(foreign.empty()) << testing::PrintToString(foreign);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, Honest,
-                         testing::Values(TermType{"vt100", "vt100", true},
-                                         TermType{"vt220", "vt220", true},
-                                         TermType{"ansi", "ansi", true},
-                                         TermType{"linux", "linux", true},
-                                         TermType{"screen_256color", "screen-256color", true},
-                                         TermType{"tmux_256color", "tmux-256color", true},
-                                         TermType{"xterm_256color", "xterm-256color", true},
-                                         TermType{"unset", nullptr, false},
-                                         TermType{"unknown", "no-such-terminal", false}),
-                         testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Honest,
+    testing::Values(TermType{"vt100", "vt100", true}, TermType{"vt220", "vt220", true},
+                    TermType{"ansi", "ansi", true}, TermType{"linux", "linux", true},
+                    TermType{"screen_256color", "screen-256color", true},
+                    TermType{"tmux_256color", "tmux-256color", true},
+                    TermType{"xterm_256color", "xterm-256color", true},
+                    TermType{"vt52", "vt52", true}, TermType{"adm3a", "adm3a", true},
+                    TermType{"wy60", "wy60", true}, TermType{"tvi925", "tvi925", true},
+                    TermType{"d210", "d210", true}, TermType{"hp2621", "hp2621", true},
+                    TermType{"amiga_8bit", "amiga-8bit", true},
+                    TermType{"cit101e", "cit101e", true}, TermType{"att505", "att505", true},
+                    TermType{"dku7102", "dku7102", true}, TermType{"att4424", "att4424", true},
+                    TermType{"ansi_mini", "ansi-mini", true}, TermType{"excel62", "excel62", true},
+                    TermType{"xterm_hp", "xterm-hp", true}, TermType{"unset", nullptr, false},
+                    TermType{"unknown", "no-such-terminal", false}),
+    testsupport::CaseName());
 
 // TERM=dumb has no cursor addressing: one line on standard error naming it, status 1, not a
 // byte to the terminal, and no file touched (without drucker.dat a run would stop with 2).

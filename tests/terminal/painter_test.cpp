@@ -122,8 +122,9 @@ TEST(Painter, FullResetErasesWithoutTheHomePosition) {
   no_ed.ed.clear();
   const Case cases[] = {
       {"xterm", Xterm(), "\x1b[m\x1b[2H\x1b[J\x1b[H\x1b[K", true, true},
-      // vt100's entry pads its erases; the padding is not sent.
-      {"vt100", Entry("vt100"), "\x1b[m\x1b[2H\x1b[J\x1b[H\x1b[K", true, true},
+      // vt100's entry pads its erases; the padding is not sent. Without colours its sgr0
+      // (with SI) ends the attributes.
+      {"vt100", Entry("vt100"), "\x1b[m\x0f\x1b[2H\x1b[J\x1b[H\x1b[K", true, true},
       {"without ED", no_ed, "\x1b[m\x1b[H\x1b[K", true, false},
   };
   const Picture want{};

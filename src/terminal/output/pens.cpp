@@ -141,7 +141,8 @@ void AppendPenChange(const Pen& from, const Pen& to, const TermCaps& caps, std::
 }
 
 void AppendPenReset(const TermCaps& caps, std::string& out) {
-  if (caps.Sgr(kReset)) {
+  // Where the pens are colours, SGR 0 alone; where they are the entry's attributes, its sgr0.
+  if (caps.Sgr(kReset) && (caps.colors > 0 || caps.sgr0.empty())) {
     SgrParams{}.AppendTo(out);
   } else {
     out += caps.sgr0;

@@ -45,7 +45,8 @@ Look LookOf(Byte attr, const TermCaps& caps, bool monochrome);
 // where the terminal has the codes for it, or from a reset, whichever is shorter; to and from
 // the emphasis, the entry's strings for it. Nothing when they are the same.
 void AppendPenChange(const Pen& from, const Pen& to, const TermCaps& caps, std::string& out);
-// Appends what turns any pen into the default one: SGR 0, or the entry's sgr0.
+// Appends what turns any pen into the default one: SGR 0 on a terminal with colours, else the
+// entry's sgr0.
 void AppendPenReset(const TermCaps& caps, std::string& out);
 
 }  // namespace terminal
