@@ -123,6 +123,7 @@ void ProgramRun::ExpectTerminalBack() const {
       << "before: " << testsupport::Describe(pty_.TermiosBefore())
       << "\nnow: " << testsupport::Describe(pty_.TermiosNow());
   EXPECT_TRUE(screen_.CursorVisible());
+  EXPECT_FALSE(screen_.ApplicationKeys()) << "smkx without rmkx";
   EXPECT_FALSE(testsupport::MouseModesIn(pty_.Output()).LeftOn()) << "mouse reporting left on";
 }
 

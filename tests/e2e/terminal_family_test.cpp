@@ -100,6 +100,12 @@ TEST_P(Families, TheListWithTheEntrysStringsAndKeys) {
   TerminfoScreen screen(f.term, 25, 80);
   screen.Feed(run.Pty().Output());
   EXPECT_EQ(screen.Unread(), std::vector<std::string>{}) << "bytes the entry does not send";
+  // The keypad as the shell expects it: rmkx after the last smkx.
+  const std::string smkx = EntryKey(f.term, "smkx");
+  if (!smkx.empty()) {
+    const std::string& out = run.Pty().Output();
+    EXPECT_GT(out.rfind(EntryKey(f.term, "rmkx")) + 1, out.rfind(smkx) + 1) << "no rmkx";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Families,

@@ -12,7 +12,8 @@
 
 namespace testsupport {
 
-// What key capability `cap` of `term`'s entry sends (a NUL as itself); empty where it has none.
+// What string capability `cap` of `term`'s entry holds (a NUL as itself); empty where it has
+// none.
 std::string EntryKey(const std::string& term, const char* cap);
 
 class TerminfoScreen {

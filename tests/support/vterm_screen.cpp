@@ -70,6 +70,13 @@ VtermScreen::~VtermScreen() {
 
 void VtermScreen::Feed(std::string_view bytes) {
   vterm_input_write(vt_, bytes.data(), bytes.size());
+  // The cursor keys' mode (DECCKM), set by smkx and reset by rmkx: whichever came last.
+  const std::size_t set = bytes.rfind("\x1b[?1h");
+  const std::size_t reset = bytes.rfind("\x1b[?1l");
+  if (set != std::string_view::npos || reset != std::string_view::npos) {
+    application_keys_ =
+        reset == std::string_view::npos || (set != std::string_view::npos && set > reset);
+  }
 }
 
 void VtermScreen::Resize(int rows, int cols) {
@@ -157,6 +164,7 @@ std::string VtermScreen::PutBackFaults() {
   std::string faults;
   if (mouse_ != VTERM_PROP_MOUSE_NONE) faults += "mouse reporting was left on\n";
   if (!cursor_visible_) faults += "the cursor is hidden\n";
+  if (application_keys_) faults += "the cursor keys were left in application mode (no rmkx)\n";
   if (cursor_shape_ != VTERM_PROP_CURSORSHAPE_BLOCK) faults += "the cursor shape was not reset\n";
   Feed("\x1b[1;1H#");
   const CellInfo cell = At(0, 0);

@@ -66,6 +66,8 @@ class VtermScreen {
   }
   // Mouse reporting is on (mode 1000 or another tracking mode).
   bool MouseReporting() const { return mouse_ != 0; }
+  // The cursor keys are in application mode (DECCKM): an smkx was not followed by rmkx.
+  bool ApplicationKeys() const { return application_keys_; }
 
   // After a program has ended: what it left otherwise than a shell wants it, one line each;
   // empty when nothing. The cursor must be visible and in its default shape, mouse reporting
@@ -81,7 +83,8 @@ class VtermScreen {
   VTermScreen* screen_ = nullptr;
   bool cursor_visible_ = true;
   int cursor_shape_ = 0;
-  int mouse_ = 0;  // a VTERM_PROP_MOUSE_* value
+  int mouse_ = 0;                  // a VTERM_PROP_MOUSE_* value
+  bool application_keys_ = false;  // DECCKM was set last (smkx without rmkx after it)
   std::string replies_;
 };
 

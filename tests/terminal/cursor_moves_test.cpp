@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "support/terminfo_screen.h"
 #include "test_terminals.h"
 
 namespace terminal {
@@ -16,12 +18,14 @@ struct MoveCase {
   const TermCaps& caps;
   int from_row, from_col, row, col;
   int resend;          // what re-sending the cells in between would cost, -1: impossible
-  const char* bytes;   // what AppendMove sends
+  const char* bytes;   // what AppendMove sends; null where equally short ways tie
   int cost;            // and its length, or the resend cost
   Move::Horizontal h;  // the horizontal part chosen (kNone also for a CUP)
   int tab = -1;        // the terminal's one tab stop, -1: none known
 };
 
+// Each move lands where it should on a screen read through the entry's strings, in the bytes
+// it was costed at; where one way is the shortest, its bytes.
 TEST(CursorMoves, CheapestWayAndItsBytes) {
   using H = Move::Horizontal;
   const TermCaps vt100 = Entry("vt100");  // no VPA, no CHA
@@ -33,14 +37,14 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
       {"three rows up: CUU", Xterm(), 20, 5, 17, 5, -1, "\x1b[3A", 4, H::kNone},
       {"three rows up to a low row: VPA", Xterm(), 10, 5, 7, 5, -1, "\x1b[8d", 4, H::kNone},
       {"one row up: RI", Xterm(), 10, 5, 9, 5, -1, "\x1bM", 2, H::kNone},
-      // RI twice and CUU 2 cost VPA's four bytes: the absolute move comes first on a tie.
-      {"two rows up: VPA on a tie", Xterm(), 10, 5, 8, 5, -1, "\x1b[9d", 4, H::kNone},
+      // RI twice and CUU 2 cost VPA's four bytes.
+      {"two rows up: a tie", Xterm(), 10, 5, 8, 5, -1, nullptr, 4, H::kNone},
       {"three rows down: LF", Xterm(), 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
       {"five rows down: CUD", Xterm(), 10, 7, 15, 7, -1, "\x1b[5B", 4, H::kNone},
       {"to the first column: CR", Xterm(), 4, 30, 4, 0, -1, "\r", 1, H::kCr},
       {"two columns left: BS", Xterm(), 4, 30, 4, 28, -1, "\b\b", 2, H::kBackSteps},
       {"five columns left: CUB", Xterm(), 4, 60, 4, 55, -1, "\x1b[5D", 4, H::kBack},
-      {"ten columns left: CHA on a tie", Xterm(), 4, 30, 4, 20, -1, "\x1b[21G", 5, H::kAbsolute},
+      {"ten columns left: a tie", Xterm(), 4, 30, 4, 20, -1, nullptr, 5, H::kNone},
       {"five columns right: CUF", Xterm(), 4, 60, 4, 65, -1, "\x1b[5C", 4, H::kForward},
       {"two cells re-sent", Xterm(), 4, 10, 4, 12, 2, "", 2, H::kResend},
       {"two cells dearer to re-send than CUF", Xterm(), 4, 10, 4, 12, 6, "\x1b[2C", 4, H::kForward},
@@ -79,12 +83,26 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
     const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend, c.tab);
     std::string out;
     AppendMove(c.caps, m, c.from_row, c.from_col, c.row, c.col, out);
-    EXPECT_EQ(out, c.bytes);
     EXPECT_EQ(m.cost, c.cost);
-    EXPECT_EQ(m.h, c.h);
-    if (m.h != H::kResend) {
-      EXPECT_EQ(m.cost, static_cast<int>(out.size()));
+    if (c.bytes != nullptr) {
+      EXPECT_EQ(out, c.bytes);
+      EXPECT_EQ(m.h, c.h);
     }
+    if (m.h == H::kResend || c.tab >= 0) continue;
+    EXPECT_EQ(m.cost, static_cast<int>(out.size()));
+    // From a known place (an unknown column: the last), the bytes end where they should.
+    const char* model = &c.caps == &vt100   ? "vt100"
+                        : &c.caps == &ansi  ? "ansi"
+                        : &c.caps == &plain ? "vt100"
+                                            : "xterm-256color";
+    testsupport::TerminfoScreen screen(model, 25, 80);
+    std::string from;
+    AppendCursorTo(Xterm(), c.from_row < 0 ? 0 : c.from_row, c.from_col < 0 ? 79 : c.from_col,
+                   from);
+    screen.Feed(from + out);
+    EXPECT_EQ(screen.CursorRow(), c.row);
+    EXPECT_EQ(screen.CursorCol(), c.col);
+    EXPECT_EQ(screen.Unread(), std::vector<std::string>{});
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/case_name.h"
 #include "support/strict_terminal.h"
+#include "support/terminfo_checker.h"
 #include "support/vterm_screen.h"
 #include "terminal/glyphs_cp437.h"
 #include "terminal/output/sequences.h"
@@ -477,6 +478,28 @@ TEST(PresenterBytes, FrameToFrame) {
 // A column the moves keep going to (the start of the names) gets the one tab stop, set where
 // the moves of two frames in a row went; CR and HT reach it from then on. The stops are set
 // anew after the terminal was forgotten, and never where the entry cannot set them.
+// A move costs what it sends. From row 7 to the start of row 10, LF LF LF CR (4 bytes) beats
+// CSI 10 H (5 bytes), and the way back is CSI 7 ; 6 H: the terminal shows the cell either way,
+// and only the count tells a move costed one byte too low.
+TEST(PresenterBytes, MovesCostWhatTheySend) {
+  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
+  VtermScreen vt;
+  Page page;
+  page.cursor_y = 6;
+  page.cursor_x = 5;
+  std::string out;
+  presenter.Frame(page, out);
+  vt.Feed(out);
+  page.at(0, 9) = {'X', 7};
+  out.clear();
+  presenter.Frame(page, out);
+  vt.Feed(out);
+  EXPECT_EQ(vt.TextUtf8(9, 0, 1), "X");
+  EXPECT_EQ(vt.CursorRow(), 6);
+  EXPECT_EQ(vt.CursorCol(), 5);
+  EXPECT_EQ(out.size(), 11u) << testsupport::Readable(out);
+}
+
 TEST(PresenterBytes, TabStopWhereTheMovesGo) {
   const Page pages[] = {List(0, 15), List(16, 15), List(32, 15), List(48, 15), List(48, 14)};
   struct Case {

@@ -184,6 +184,56 @@ TEST(KeyDecoderTest, XtermAndDescendants) {
   });
 }
 
+// An entry's own keys come before the built-in sequences: LF is Down where the entry says so
+// (CR still confirms), ^K is Up, the HP forms and a modified one are their keys; Ctrl-C and a
+// lone Escape keep their meaning. The rest is decoded as ever.
+TEST(KeyDecoderTest, TheEntrysKeysFirst) {
+  struct Entry {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::vector<Case> table;
+  };
+  const Entry entries[] = {
+      {{{"kcud1", "\n"}, {"kcuu1", "\x0b"}, {"kent", "\r"}},
+       {{"\n\n", X(key::kDown) + X(key::kDown)},
+        {"\x0b", X(key::kUp)},
+        {"\r", "\r"},
+        {"\x1b[B", X(key::kDown)}}},
+      {{{"kcud1",
+         "\x1b"
+         "B"},
+        {"knp", "\x1bS"},
+        {"kDN5", "\x1b[1;5B"},
+        {"kf13", "\x1b[25~"}},
+       {{"\x1b"
+         "B\x1bS",
+         X(key::kDown) + X(key::kPgDn)},
+        {"\x1b[1;5B", X(key::kCtrlDown)},
+        {"\x1b[25~", X(key::kShiftF1)}}},
+      {{{"kcud1", "\x03"}, {"kcuu1", "\x1b"}, {"kpp", "\x80I"}},
+       {{"\x03", "\x03"}, {"\x00I"sv, X(key::kPgUp)}}},
+  };
+  for (const Entry& e : entries) {
+    for (const Case& c : e.table) {
+      KeyDecoder decoder(true, terminal::EntryKeys(e.keys));
+      std::string out;
+      decoder.Feed(c.bytes, 1000);
+      DrainInto(decoder, 1000, out);
+      EXPECT_EQ(out, c.keys) << "bytes " << testing::PrintToString(c.bytes);
+    }
+  }
+  // A string that another of the entry's begins waits for the rest, then counts alone.
+  KeyDecoder decoder(true, terminal::EntryKeys({{"kcud1", "\x1e"},
+                                                {"khome",
+                                                 "\x1e"
+                                                 "H"}}));
+  std::string out;
+  decoder.Feed("\x1e", 1000);
+  DrainInto(decoder, 1000, out);
+  EXPECT_EQ(out, "");
+  DrainInto(decoder, 1000 + kEscapeTimeoutMs, out);
+  EXPECT_EQ(out, X(key::kDown));
+}
+
 TEST(KeyDecoderTest, LinuxConsole) {
   ExpectTable({
       {"\x1b[[A", X(key::F(1))},
