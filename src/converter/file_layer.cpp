@@ -64,15 +64,17 @@ bool PermissionKind(int err) {
 }
 
 // 0 when every byte went out, else the errno of the failure.
-int PutAll(int fd, std::string_view bytes, const WriteCalls& calls) {
-  while (!bytes.empty()) {
-    const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+int PutAll(int fd, std::span<const std::string_view> pieces, const WriteCalls& calls) {
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
-    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
 }
@@ -83,8 +85,9 @@ struct Failure {
 };
 
 // Writes, flushes and closes `fd`; the first step that failed, if any.
-std::optional<Failure> WriteAndClose(int fd, std::string_view bytes, const WriteCalls& calls) {
-  if (const int err = PutAll(fd, bytes, calls)) {
+std::optional<Failure> WriteAndClose(int fd, std::span<const std::string_view> pieces,
+                                     const WriteCalls& calls) {
+  if (const int err = PutAll(fd, pieces, calls)) {
     ::close(fd);
     return Failure{"write", err};
   }
@@ -126,8 +129,8 @@ std::string RandomSuffix() {
 // Writes one file `name` with `bytes` through `calls`; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls)
-      : name_(name), bytes_(bytes), calls_(calls) {}
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls)
+      : name_(name), pieces_(pieces), calls_(calls) {}
 
   [[noreturn]] void Stop(int err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -159,7 +162,7 @@ class Writer {
   void InPlace(int dir, const std::string& entry, Named named) const {
     const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
     if (fd < 0) Stop(errno, IoKind::kOpen, "create");
-    if (const auto failure = WriteAndClose(fd, bytes_, calls_)) {
+    if (const auto failure = WriteAndClose(fd, pieces_, calls_)) {
       Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
@@ -189,7 +192,7 @@ class Writer {
       if (PermissionKind(err) || err == EINVAL) return false;
       Stop(err, IoKind::kOpen, "create");
     }
-    std::optional<Failure> failure = WriteAndClose(fd, bytes_, calls_);
+    std::optional<Failure> failure = WriteAndClose(fd, pieces_, calls_);
     if (!failure && calls_.rename(dir, temp.c_str(), dir, target.entry.c_str()) != 0) {
       failure = Failure{"rename", errno};
     }
@@ -226,7 +229,7 @@ class Writer {
   }
 
   const std::string& name_;
-  std::string_view bytes_;
+  std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
 };
 
@@ -326,7 +329,12 @@ int CreateAt(int dir, const char* name, int flags, mode_t mode) {
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
                const WriteCalls& calls) {
-  const Writer writer(name, bytes, calls);
+  WriteFile(name, std::span(&bytes, 1), named, calls);
+}
+
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
+               const WriteCalls& calls) {
+  const Writer writer(name, pieces, calls);
   ResolvedName target;
   if (named == Named::kByProgram) {
     if (const int err = ResolveName(name, LinkRule::kOwnerOnly, target)) {

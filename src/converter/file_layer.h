@@ -106,5 +106,9 @@ struct WriteCalls {
 // a directory of that name is access denied and left alone.
 void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
                const WriteCalls& calls = {});
+// The same for bytes in pieces, written one after another: a large file is never copied into
+// one piece first.
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
+               Named named = Named::kByProgram, const WriteCalls& calls = {});
 
 }  // namespace converter
