@@ -1,6 +1,7 @@
 // The converter's file operations: POSIX calls, errno turned into PC numbers, safe replacement.
 #include "converter/file_layer.h"
 
+#include <sys/file.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -15,6 +16,10 @@
 namespace converter {
 
 namespace {
+
+// How long an in-place write waits for another writer of the same file, and how often it looks.
+constexpr std::chrono::seconds kLockWait{5};
+constexpr std::chrono::nanoseconds kLockPoll = std::chrono::milliseconds{10};
 
 [[noreturn]] void Fail(int err, IoKind kind, std::string_view operation, std::string_view name) {
   IoStop(PcErrorNumber(err, kind), operation, name);
@@ -158,16 +163,41 @@ class Writer {
   }
 
   // Truncates and writes the file itself, as a plain create would; a failure after the
-  // create leaves the file incomplete.
+  // create leaves the file incomplete. A regular file is locked from its truncation to its
+  // last byte, so that two writers at once write one after the other, each its whole file.
   void InPlace(int dir, const std::string& entry, Named named) const {
-    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
+    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT, named, 0666);
     if (fd < 0) Stop(errno, IoKind::kOpen, "create");
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (const int err = regular ? LockAndTruncate(fd) : 0) {
+      ::close(fd);
+      Stop(err, IoKind::kOpen, "create");
+    }
     if (const auto failure = WriteAndClose(fd, pieces_, calls_)) {
       Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
 
  private:
+  // Takes the exclusive lock on `fd`, waiting for another writer up to kLockWait, and
+  // truncates the file; 0, or the errno of the failure (EWOULDBLOCK: the lock stayed held).
+  // The lock goes with the descriptor's close.
+  static int LockAndTruncate(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+      // A signal that ends the program ends it in this sleep as anywhere else.
+      const timespec pause{0, kLockPoll.count()};
+      ::nanosleep(&pause, nullptr);
+    }
+    while (::ftruncate(fd, 0) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    return 0;
+  }
+
   // Writes a temporary file beside the target, with `mode` and the owner and group of `old`
   // (a new file keeps its own), and renames it over the target. False, with nothing changed,
   // where the directory refuses the temporary file or the process may not give it the old
