@@ -133,6 +133,8 @@ int Version(const Options& options) {
 }
 
 int RunScreen(const Options& options) {
+  // Enter would replace the collection with its own driver.
+  if (Refused(options, {options.file, kTdtName})) return kRefused;
   // The console is shown on the controlling terminal: the one place the two meet.
   std::string error;
   int status = 0;

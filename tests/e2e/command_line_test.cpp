@@ -649,6 +649,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "exec \"$0\" --compile=t.txt",
                 "dat2tdt: die Ausgabe »drucker.dat« ist die Eingabe »t.txt«: nichts "
                 "geschrieben\n"},
+        Refusal{"ScreenOnTheDriversOwnName",
+                [](const fs::path& d) { fs::copy_file(d / "drucker.dat", d / "drucker.tdt"); },
+                "exec \"$0\" --file=drucker.tdt",
+                "dat2tdt: die Ausgabe »drucker.tdt« ist die Eingabe »drucker.tdt«: nichts "
+                "geschrieben\n"},
         // A standard stream closed at start is no empty one.
         Refusal{"CompileFromClosedStandardInput", nullptr, "exec \"$0\" --compile=- <&-",
                 "dat2tdt: Standardeingabe ist geschlossen\n"},
@@ -805,16 +810,28 @@ TEST(CliScreen, ListsTheNamedCollection) {
   run.ExpectKeysWrite(std::string(key::kDown) + std::string(key::kEnter), records[1]);
 }
 
-// On the screen a file error keeps the PC line, naming the file given.
+// On the screen a file error keeps the PC line, naming the file given, its control bytes as
+// escapes; a missing directory is path not found there too.
 TEST(CliScreen, KeepsTheRuntimeErrorLine) {
-  const TempDir dir;
-  auto options = Options(dir.path());
-  options.argv = {DAT2TDT_BINARY, "-f", "fehlt.dat"};
-  ProgramRun run(options);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(2));
-  EXPECT_NE(run.Pty().Output().find("Runtime error 002 at open fehlt.dat.\r\n"), std::string::npos)
-      << run.Pty().Output();
-  run.ExpectTerminalBack();
+  const struct {
+    const char* file;
+    int status;
+    const char* line;
+  } cases[] = {
+      {"fehlt.dat", 2, "Runtime error 002 at open fehlt.dat.\r\n"},
+      {"fehlt/x.dat", 3, "Runtime error 003 at open fehlt/x.dat.\r\n"},
+      {"a\nb\x1b[31mRED\x9b", 2, "Runtime error 002 at open a\\nb\\033[31mRED\\x9b.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TempDir dir;
+    auto options = Options(dir.path());
+    options.argv = {DAT2TDT_BINARY, "-f", c.file};
+    ProgramRun run(options);
+    EXPECT_EQ(run.End(), ExitStatus::Exited(c.status));
+    EXPECT_NE(run.Pty().Output().find(c.line), std::string::npos) << run.Pty().Output();
+    run.ExpectTerminalBack();
+  }
 }
 
 // A bad command line on a terminal: the two lines and nothing else, the settings untouched.
