@@ -213,6 +213,7 @@ int Compile(const Options& options) {
     return kTextFault;
   }
   std::vector<std::string_view> pieces;
+  pieces.reserve(blocks.size());
   for (const auto& block : blocks) {
     pieces.emplace_back(reinterpret_cast<const char*>(block.data()),
                         block.size() * converter::kRecordSize);

@@ -756,7 +756,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Room for the program itself beside what it must hold (it needs about 6 MiB of address space
 // in the release build): the limit the memory tests give it on top of the output's size.
-constexpr std::size_t kProgramKiB = 16 * 1024;
+constexpr std::size_t kProgramKiB = std::size_t{16} * 1024;
 
 // Under `ulimit -v`, --compile holds no more than the collection it makes: a text of 180,000
 // entries (1.6 MB) makes 104 MB.
