@@ -11,8 +11,8 @@ CMAKE_FLAGS = -DDAT2TDT_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 # compilers see every file with warnings as errors; GCC's sanitizers otherwise.
 ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
-.PHONY: all deps-build deps-test deps-package deps-dev build test test-normal test-asan run screenshot \
-        install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
+.PHONY: all deps-build deps-test deps-package deps-dev build test test-normal test-asan run \
+        screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
 
 all: build
 
