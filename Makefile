@@ -62,7 +62,7 @@ uninstall:
 # checked by lintian, by a second build from the source package that must give the same bytes,
 # and by running the program unpacked into a scratch root.
 deb: deps-package
-	scripts/package $(DEB_BUILD)
+	JOBS=$(JOBS) scripts/package $(DEB_BUILD)
 
 # clang-tidy on every source (.clang-tidy says which checks and why), clang-format's verdict.
 lint: deps-dev
