@@ -15,8 +15,8 @@
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
 #include "screen/direct_output.h"
-#include "terminal/controlling_terminal.h"
 #include "terminal/locale_charset.h"
+#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {

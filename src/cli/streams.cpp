@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "console/write_all.h"
-#include "converter/file_layer.h"
+#include "files/file_layer.h"
+#include "io/write_all.h"
 
 namespace cli {
 

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "terminal/sequences.h"
+#include "terminal/output/sequences.h"
 
 namespace terminal {
 
