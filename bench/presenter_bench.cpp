@@ -15,8 +15,8 @@
 #include "report.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
-#include "terminal/frame_presenter.h"
 #include "terminal/glyphs_cp437.h"
+#include "terminal/output/frame_presenter.h"
 #include "terminal/term_caps.h"
 
 namespace bench {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/mouse.h"
-#include "terminal/key_decoder.h"
+#include "terminal/input/key_decoder.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
 #include "console/lifetime.h"
-#include "console/printable.h"
-#include "console/standard_streams.h"
 #include "converter/program.h"
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
+#include "io/printable.h"
+#include "io/standard_streams.h"
 #include "screen/direct_output.h"
-#include "terminal/controlling_terminal.h"
 #include "terminal/locale_charset.h"
+#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {

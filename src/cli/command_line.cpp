@@ -11,7 +11,7 @@
 #include "cli/last_resort.h"
 #include "cli/options.h"
 #include "cli/streams.h"
-#include "console/halt.h"
+#include "files/halt.h"
 
 namespace cli {
 

@@ -12,9 +12,9 @@
 
 #include "cli/streams.h"
 #include "console/lifetime.h"
-#include "console/standard_streams.h"
-#include "console/write_all.h"
-#include "terminal/tty_modes.h"
+#include "io/standard_streams.h"
+#include "io/write_all.h"
+#include "terminal/tty/tty_modes.h"
 
 namespace cli {
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
-#include "console/printable.h"
-#include "console/write_all.h"
-#include "converter/file_layer.h"
+#include "files/file_layer.h"
+#include "io/printable.h"
+#include "io/write_all.h"
 
 namespace cli {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "converter/file_layer.h"
+#include "files/file_layer.h"
 
 namespace cli {
 

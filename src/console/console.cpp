@@ -9,7 +9,7 @@
 
 #include "console/keyboard.h"
 #include "console/lifetime.h"
-#include "console/write_all.h"
+#include "io/write_all.h"
 
 namespace console {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "converter/file_layer.h"
+#include "files/file_layer.h"
 
 namespace converter {
 

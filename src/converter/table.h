@@ -8,7 +8,7 @@
 
 #include "console/types.h"
 #include "converter/drucker.h"
-#include "converter/file_layer.h"
+#include "files/file_layer.h"
 
 namespace converter {
 

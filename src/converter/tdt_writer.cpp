@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "converter/file_layer.h"
 #include "converter/table.h"
+#include "files/file_layer.h"
 
 namespace converter {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "terminal/cap_params.h"
-#include "terminal/sequences.h"
+#include "terminal/output/sequences.h"
 
 namespace terminal {
 

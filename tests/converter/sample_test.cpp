@@ -6,9 +6,9 @@
 #include <string>
 
 #include "converter/table.h"
-#include "scratch.h"
 #include "support/drucker_fixture.h"
 #include "support/pty_runner.h"
+#include "support/scratch.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "scratch.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/drucker_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 

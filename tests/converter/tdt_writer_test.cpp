@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "converter/table.h"
-#include "scratch.h"
 #include "support/case_name.h"
 #include "support/drucker_fixture.h"
+#include "support/scratch.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,10 @@ const std::vector<Hostile>& HostileStrings() {
 
 std::string EntryName(const Hostile& h) {
   return std::string("hostile-") + h.cap + "-" + h.kind;
+}
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+  *os << h.cap << "=" << h.value;
 }
 
 // Every hostile entry, compiled with tic into a directory of the test's own.

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/halt.h"
 #include "console/keyboard.h"
 #include "console/lifetime.h"
-#include "terminal/controlling_terminal.h"
+#include "files/halt.h"
+#include "terminal/tty/controlling_terminal.h"
 
 namespace {
 

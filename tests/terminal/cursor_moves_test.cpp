@@ -1,6 +1,6 @@
 // Cursor moves: for each pair of positions the way that costs least, byte for byte, among the
 // moves the terminal has.
-#include "terminal/cursor_moves.h"
+#include "terminal/output/cursor_moves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Erase runs: written, erased with ECH, or with EL, by cost and by what the terminal has.
-#include "terminal/erase_runs.h"
+#include "terminal/output/erase_runs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The frame presenter on a real terminal emulator: exact pictures, colours and cursor, and few
 // bytes.
-#include "terminal/frame_presenter.h"
+#include "terminal/output/frame_presenter.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -14,8 +14,8 @@
 #include "support/strict_terminal.h"
 #include "support/vterm_screen.h"
 #include "terminal/glyphs_cp437.h"
-#include "terminal/sequences.h"
-#include "terminal/tty_modes.h"
+#include "terminal/output/sequences.h"
+#include "terminal/tty/tty_modes.h"
 #include "test_terminals.h"
 
 namespace terminal {

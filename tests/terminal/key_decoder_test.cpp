@@ -1,6 +1,6 @@
 // The key decoder against the byte sequences real terminals send, the terminals' answers to
 // queries, split reads, the Escape timeout, UTF-8 and garbage.
-#include "terminal/key_decoder.h"
+#include "terminal/input/key_decoder.h"
 
 #include <gtest/gtest.h>
 

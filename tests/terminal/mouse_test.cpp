@@ -18,8 +18,8 @@
 #include "support/pc_keys.h"
 #include "support/pc_mouse.h"
 #include "support/vterm_screen.h"
-#include "terminal/key_decoder.h"
-#include "terminal/sequences.h"
+#include "terminal/input/key_decoder.h"
+#include "terminal/output/sequences.h"
 #include "toolkit/lister.h"
 #include "toolkit/window_stack.h"
 

@@ -1,6 +1,6 @@
 // The painter's scrolls and full repaints: the bytes of each way of moving rows and erasing,
 // with what the terminal has, and what the terminal state is known to be afterwards.
-#include "terminal/painter.h"
+#include "terminal/output/painter.h"
 
 #include <gtest/gtest.h>
 

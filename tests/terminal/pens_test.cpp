@@ -1,6 +1,6 @@
 // Pens: the rendition of each kind of PC attribute, and the shortest SGR between two pens, with
 // only the codes the terminal's entry has.
-#include "terminal/pens.h"
+#include "terminal/output/pens.h"
 
 #include <gtest/gtest.h>
 

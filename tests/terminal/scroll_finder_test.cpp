@@ -1,5 +1,5 @@
 // Scroll detection: which blocks of rows moved by whole lines, and what is left to paint.
-#include "terminal/scroll_finder.h"
+#include "terminal/output/scroll_finder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start-up question: what it asks, how long answers are waited for, and which answers
 // allow synchronized output.
-#include "terminal/startup_query.h"
+#include "terminal/input/startup_query.h"
 
 #include <gtest/gtest.h>
 

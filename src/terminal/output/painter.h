@@ -1,0 +1,133 @@
+// The painter: the bytes of one way of painting a frame, from what the terminal shows (perhaps
+// scrolled) to the picture wanted, with the cursor moves, pens and erases that cost least.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "console/page.h"
+#include "terminal/output/cell_translator.h"
+#include "terminal/output/cursor_moves.h"
+#include "terminal/output/scroll_finder.h"
+#include "terminal/output/term_cells.h"
+#include "terminal/term_caps.h"
+
+namespace terminal {
+
+// How the terminal stands apart from its cells.
+struct TermState {
+  Pen pen;
+  int row = 0;              // -1: unknown (after a wrap the terminal may have made)
+  int col = 0;              // -1: unknown (after the last column was written, or DL/IL)
+  int cursor_visible = -1;  // -1: unknown
+  bool shape_set = false;   // the underline shape has been sent since the last repaint
+  // The terminal's one tab stop, which the painter set; -1: its stops are not known to be that.
+  int tab_stop = -1;
+  // How often the cursor was taken to each column in this frame by a move that the column cost
+  // (CUP, CHA, CUF, CUB) or by HT: the tab stop goes where the moves go.
+  std::array<std::uint8_t, kCols> landings{};
+};
+
+// The terminal's size; 0 where it is not known (then it counts as the page's).
+struct TermSize {
+  int rows = kRows;
+  int cols = kCols;
+};
+
+// Whether the terminal's bottom-right cell lies inside the page and must never be written: a
+// glyph there would scroll a terminal that wraps at once.
+bool UnwritableCorner(const TermCaps& caps, TermSize size);
+
+inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+// The widest terminal that gets a tab stop: the put-back of the usual stops across it (about
+// 9 bytes a stop) must fit into what a signal writes (TtyMode::kMaxEmergencyBytes).
+inline constexpr int kWidestForTabStops = 1024;
+
+// The order in which the changed rows are painted.
+enum class Order {
+  kReading,   // top to bottom
+  kPenFirst,  // first the rows whose first change is in the pen the terminal has, then the rest
+};
+
+class Painter {
+ public:
+  // Paints rows of `want` over `before`, updating `term`, appending to `out`; once `limit`
+  // bytes are written, a painting gives up (Over()).
+  Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps, TermSize size,
+          TermState& term, const Before& before, std::string& out, std::size_t limit = kNoLimit);
+
+  std::size_t Bytes() const { return out_.size() - start_; }
+  bool Over() const { return Bytes() >= limit_; }
+
+  // Default pen, cursor home, the screen erased where the terminal can erase it (never with
+  // an erase from the home position, which multiplexers keep as scrollback): the start of a
+  // full repaint. Sets `shown` to what the terminal then shows: blank rows, or rows it could
+  // not erase as unknown.
+  void FullReset(Picture& shown);
+  void HideCursor();
+  // Moves the rows as `sc` says; the rows it brings in are blank in the default pen. Only
+  // for scrolls CanScroll allows.
+  void ApplyScroll(const Scroll& sc);
+  // True where PaintCells in `order` paints the rows in another order than kReading.
+  bool Reorders(Order order) const;
+  // Every changed cell, row by row in `order`; the cursor is to end at (final_row,
+  // final_col), -1: hidden.
+  void PaintCells(int final_row, int final_col, Order order = Order::kReading);
+  // The cursor at (row, col), shown and shaped; row -1: hidden, at the top-left.
+  void PlaceCursor(int row, int col);
+  // Whether the painting may set a new tab stop (it may, unless told otherwise).
+  void AllowNewTabStop(bool allow) { new_stop_ = allow; }
+
+ private:
+  int FirstChange(int row) const;
+  const TermCell& Seen(int row, int col) const;
+  int ResendCost(int row, int col, int target) const;
+  Move Cheapest(int from_row, int from_col, int row, int col) const;
+  int MoveCost(int from_row, int from_col, int row, int col) const;
+  void MoveTo(int row, int col);
+  // After a move to `col`: counted, and the tab stop set there once moves go there more often
+  // than to the stop.
+  void Landed(int col, bool by_tab);
+  int CheapestRowMoveCost(int row) const;
+  void MoveToRow(int row);
+  void SetPen(const Pen& want);
+  void PutGlyph(Byte glyph);
+  int PutRun(const Row& want, const Row& was, int col, int end, bool erasable);
+  void AfterLastColumn();
+  bool Erasable(const Pen& pen) const;
+  void NextChange(int row, int col, int& next_row, int& next_col) const;
+  int SettleBlanks(int row, int col, int final_row, int final_col);
+  // The changed columns of `row` that may be written: inside the terminal, and never its
+  // bottom-right cell where writing there would scroll it.
+  Span Writable(int row) const;
+
+  const Picture& want_;
+  const CellTranslator& cells_;
+  const TermCaps& caps_;
+  TermSize size_;
+  TermState& t_;
+  const Before& before_;
+  std::string& out_;
+  std::size_t start_;
+  std::size_t limit_;
+  bool tabs_;  // tab stops may be set: the entry has them and the terminal's width is known
+  bool new_stop_ = true;
+  // The rows in the order they are painted, and where painting stands: rows before `at_` are
+  // as wanted, and so are the cells of row order_[at_] before `scan_col_`.
+  std::array<int, kRows> order_{};
+  int rows_ = 0;
+  int at_ = 0;
+  int scan_col_ = 0;
+  std::array<bool, kRows> done_{};
+};
+
+// True where the terminal can make scroll `sc`: DL (or DL of one line) for rows moving up, IL
+// or RI for rows moving down, and a scrolling region unless the rows moving up reach the
+// page's bottom with nothing but blanks below it (a terminal no taller than the page, or one
+// the full repaint erased to its bottom).
+bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc);
+
+}  // namespace terminal
