@@ -1,8 +1,11 @@
 # The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
-# make bench, make fuzz, make check-memory, make clean.
+# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
+# The browser build: emscripten's tree, and the static site it makes.
+WASM_BUILD ?= build-wasm
+WEB_SITE   ?= build-web
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 CMAKE_FLAGS = -DDAT2TDT_WERROR=ON
@@ -11,7 +14,8 @@ CMAKE_FLAGS = -DDAT2TDT_WERROR=ON
 ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
 .PHONY: all deps-build deps-test deps-dev build test test-normal test-asan run screenshot \
-        install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
+        install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean \
+        deps-web web test-web bench-web
 
 all: build
 
@@ -21,6 +25,8 @@ deps-test:
 	@scripts/install-deps test
 deps-dev:
 	@scripts/install-deps dev
+deps-web:
+	@scripts/install-deps web
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -89,6 +95,22 @@ screenshot: deps-dev
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The static site in WEB_SITE: the program built by emscripten with the page as its display.
+# emcc's optimizer finds Debian's acorn through NODE_PATH.
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DDAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
+
+# The site in headless Chromium, served from 127.0.0.1, against the Linux build's runs.
+test-web: web build
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) DAT2TDT_NATIVE=$(CURDIR)/$(BUILD)/dat2tdt \
+	  npm test
+
+# The page's budgets (size, load, start, keys) measured in headless Chromium.
+bench-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node budget.mjs
 
 # Every build and package artefact: the build trees and the fuzzers' working corpora.
 clean:

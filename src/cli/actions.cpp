@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/screen_display.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -16,7 +17,6 @@
 #include "converter/tdt_writer.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
-#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {
@@ -67,10 +67,10 @@ void DeliverOutput(const Options& options, const std::string& fallback, std::str
 }  // namespace
 
 int RunScreen(const Options& options) {
-  // The console is shown on the controlling terminal: the one place the two meet.
+  // The one place the console meets what it is shown on.
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status, !options.no_mouse);
+  auto display = OpenScreen(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;
