@@ -14,11 +14,12 @@ add_executable(dat2tdt ${web_sources})
 target_include_directories(dat2tdt PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(dat2tdt PRIVATE DAT2TDT_VERSION="${PROJECT_VERSION}")
 set_target_properties(dat2tdt PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DAT2TDT_SITE})
-target_compile_options(dat2tdt PRIVATE -Oz)
+# The text reader reports a fault by exception, and the command line catches bad_alloc.
+target_compile_options(dat2tdt PRIVATE -Oz -fexceptions)
 # A module made afresh for every run: each run starts from the program's own start-up state,
 # and the page keeps the compiled code. Asyncify lets the program wait for keys in its own loop.
 target_link_options(dat2tdt PRIVATE
-  -Oz -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createDat2tdt -sINVOKE_RUN=0 -sEXIT_RUNTIME
+  -Oz -fexceptions -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createDat2tdt -sINVOKE_RUN=0 -sEXIT_RUNTIME
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sFILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sINCOMING_MODULE_JS_API=arguments,print,printErr,preRun,onExit,instantiateWasm,noInitialRun,quit)
 

@@ -120,7 +120,7 @@
         const b = bytes[i];
         const length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
         if (b < 0x80 || length === 1) {
-          text += b < 0x80 && b >= 0x20 ? String.fromCharCode(b) : this.glyph[b];
+          text += b < 0x80 ? String.fromCharCode(b) : this.glyph[b];
           ++i;
           continue;
         }
@@ -163,6 +163,7 @@
       this.mouse = false;
       this.ended = false;
       this.timings = {keys: []};
+      this.written = {stdout: [], stderr: []};  // every byte of standard output and error
       this.keyAt = null;
     }
 
@@ -283,9 +284,11 @@
     // Standard output and error as the bytes the program wrote, one line at a time.
     const stream = error => {
       let bytes = [];
+      const all = run.written[error ? 'stderr' : 'stdout'];
       return value => {
         if (value === null || value === undefined) return;
         const byte = value & 0xFF;  // handed over as a signed char
+        all.push(byte);
         if (byte !== 10) {
           bytes.push(byte);
           return;
@@ -322,7 +325,9 @@
     const status = await ended;
     run.ended = true;
     run.timings.end = performance.now();
-    state.last = {args, status, timings: run.timings};
+    const latin1 = bytes => bytes.map(b => String.fromCharCode(b)).join('');
+    state.last = {run: state.runs, args, status, timings: run.timings, stdout: latin1(run.written.stdout),
+                  stderr: latin1(run.written.stderr)};
     let written = null;
     if (wanted) {
       try {
@@ -439,7 +444,11 @@
   window.addEventListener('error', quietExit);
 
   // What the tests and the benchmark read.
-  window.dat2tdtPage = {state, screen, choose};
+  window.dat2tdtPage = {
+    state, choose,
+    // True while the program waits for input with none queued.
+    waiting: () => current !== null && current.wake !== null && current.queue.length === 0,
+  };
 
   compiled.then(() => {
     setBusy(false);

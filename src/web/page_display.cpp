@@ -12,27 +12,36 @@
 
 // The script's side of each call, in JavaScript; C functions, so outside the namespace.
 // NOLINTBEGIN
-EM_JS(void, page_glyphs, (const char32_t* table),
-      { Module.page.glyphs(HEAPU32.subarray(table >> 2, (table >> 2) + 256)); });
+// clang-format off
+EM_JS(void, page_glyphs, (const char32_t* table), {
+  Module.page.glyphs(HEAPU32.subarray(table >> 2, (table >> 2) + 256));
+});
 EM_JS(void, page_present,
       (const void* cells, int cursor_x, int cursor_y, int cursor_visible, int mouse), {
-        Module.page.present(HEAPU8.subarray(cells, cells + 4000), cursor_x, cursor_y,
-                            cursor_visible != 0, mouse != 0);
-      });
-EM_JS(int, page_next_event, (std::int32_t * fields, char* name, int name_bytes), {
+  Module.page.present(HEAPU8.subarray(cells, cells + 4000), cursor_x, cursor_y,
+                      cursor_visible != 0, mouse != 0);
+});
+EM_JS(int, page_next_event, (std::int32_t* fields, char* name, int name_bytes), {
   const e = Module.page.nextEvent();
   if (!e) return 0;
-  if (e.kind == = 1) {
+  if (e.kind === 1) {
     HEAP32[fields >> 2] = e.modifiers;
     stringToUTF8(e.key, name, name_bytes);
-  } else if (e.kind == = 2) {
-    HEAP32.set([ e.action, e.x, e.y, e.ms | 0 ], fields >> 2);
+  } else if (e.kind === 2) {
+    HEAP32.set([e.action, e.x, e.y, e.ms | 0], fields >> 2);
   }
   return e.kind;
 });
-EM_ASYNC_JS(void, page_wait_for_event, (), { await Module.page.eventCame(); });
-EM_ASYNC_JS(void, page_sleep, (int ms), { await new Promise(done = > setTimeout(done, ms)); });
-EM_JS(void, page_restore, (), { Module.page.restore(); });
+EM_ASYNC_JS(void, page_wait_for_event, (), {
+  await Module.page.eventCame();
+});
+EM_ASYNC_JS(void, page_sleep, (int ms), {
+  await new Promise(done => setTimeout(done, ms));
+});
+EM_JS(void, page_restore, (), {
+  Module.page.restore();
+});
+// clang-format on
 // NOLINTEND
 
 namespace web {
