@@ -1,5 +1,6 @@
 # The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
-# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web, make clean.
+# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web,
+# make screenshot-web, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
@@ -15,7 +16,7 @@ ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
 .PHONY: all deps-build deps-test deps-dev build test test-normal test-asan run screenshot \
         install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean \
-        deps-web web test-web bench-web
+        deps-web web test-web bench-web screenshot-web
 
 all: build
 
@@ -111,6 +112,10 @@ test-web: web build
 # The page's budgets (size, load, start, keys) measured in headless Chromium.
 bench-web: web
 	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node budget.mjs
+
+# docs/web-screenshot.png: the page with the sample's list, taken in headless Chromium.
+screenshot-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node screenshot.mjs $(CURDIR)/docs/web-screenshot.png
 
 # Every build and package artefact: the build trees and the fuzzers' working corpora.
 clean:
