@@ -101,7 +101,7 @@ format:
 # emcc's optimizer finds Debian's acorn through NODE_PATH.
 web: deps-web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DDAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) >/dev/null
+	  -DDAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
 
 # The site in headless Chromium, served from 127.0.0.1, against the Linux build's runs.

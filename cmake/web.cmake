@@ -21,7 +21,7 @@ target_compile_options(dat2tdt PRIVATE -Oz -fexceptions)
 target_link_options(dat2tdt PRIVATE
   -Oz -fexceptions -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createDat2tdt -sINVOKE_RUN=0 -sEXIT_RUNTIME
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sFILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  -sINCOMING_MODULE_JS_API=arguments,print,printErr,preRun,onExit,instantiateWasm,noInitialRun,quit)
+  -sINCOMING_MODULE_JS_API=preRun,onExit,onAbort,instantiateWasm,noInitialRun)
 
 # The page and what it loads beside the program: its script and styles, the screen's font from
 # Debian's fonts-dejavu-core with the font's licence, and the sample collection.

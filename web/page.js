@@ -7,6 +7,7 @@
   const COLUMNS = 80;
   const utf8 = new TextDecoder('utf-8', {fatal: true});
   const ROWS = 25;
+  const TEXT = 256;  // no byte: a cell showing text from after the program's end
   // The run's current directory: the collection is drucker.dat there, as beside the program.
   const HOME = '/home/web_user';
 
@@ -22,22 +23,31 @@
         for (let x = 0; x < COLUMNS; ++x) {
           const cell = document.createElement('span');
           cell.textContent = ' ';
+          cell.className = 'f7 b0';
           row.appendChild(cell);
           this.cells.push(cell);
         }
         element.appendChild(row);
       }
-      this.clear();
+      // The byte each cell shows; TEXT where it shows text written after the program's end.
+      this.chars = new Uint16Array(COLUMNS * ROWS).fill(32);
+      this.attrs = new Uint8Array(COLUMNS * ROWS).fill(7);
+      this.cursor = -1;
+      this.x = 0;
+      this.y = 0;
       this.glyph = Array.from({length: 256}, (_, b) => String.fromCharCode(b));
     }
 
-    // Every cell a blank in light grey on black, the cursor at the top left: a screen before
-    // any program ran.
+    // Every cell a blank in light grey on black, no cursor: the screen before a run. Only the
+    // cells that differ are touched.
     clear() {
-      this.chars = new Uint8Array(COLUMNS * ROWS).fill(32);
-      this.attrs = new Uint8Array(COLUMNS * ROWS).fill(7);
-      this.cursor = -1;
-      for (let i = 0; i < this.cells.length; ++i) this.paint(i, ' ');
+      this.moveCursor(-1);
+      for (let i = 0; i < COLUMNS * ROWS; ++i) {
+        if (this.chars[i] === 32 && this.attrs[i] === 7) continue;
+        this.chars[i] = 32;
+        this.attrs[i] = 7;
+        this.paint(i, ' ');
+      }
       this.x = 0;
       this.y = 0;
     }
@@ -85,7 +95,7 @@
       for (const c of text) {
         if (this.x >= COLUMNS) this.newLine();
         const i = this.y * COLUMNS + this.x;
-        this.chars[i] = 0;
+        this.chars[i] = TEXT;
         this.attrs[i] = 7;
         this.paint(i, c);
         ++this.x;
@@ -257,6 +267,7 @@
   }
 
   function describe(status) {
+    if (status === null) return 'Das Programm ist abgestürzt.';
     if (status === 0) return 'Beendet, Status 0.';
     if (status === 255) return 'Abgebrochen mit Strg-C, Status 255.';
     return 'Beendet mit Status ' + status + '.';
@@ -311,6 +322,11 @@
           return {};
         },
         onExit: done,
+        // A fault of the program itself (no stop of its own): the run ends without a status.
+        onAbort: what => {
+          say('dat2tdt: ' + what, true);
+          done(null);
+        },
       }).then(m => {
         program = m;
         const FS = m.FS;
