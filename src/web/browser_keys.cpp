@@ -39,7 +39,7 @@ std::string Extended(Byte scan) {
   return std::string{static_cast<char>(key::kExtended), static_cast<char>(scan)};
 }
 std::string Plain(Byte code) {
-  return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code)};  // one character
 }
 
 // F1..F12 ("F" and the number), or nullopt for another name.

@@ -19,7 +19,7 @@ std::string Ext(Byte scan) {
   return std::string{'\0', static_cast<char>(scan)};
 }
 std::string Ch(int code) {
-  return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code)};  // one character
 }
 
 struct Case {
