@@ -12,7 +12,9 @@ list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/")
 set(DAT2TDT_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the static site is made")
 add_executable(dat2tdt ${web_sources})
 target_include_directories(dat2tdt PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(dat2tdt PRIVATE DAT2TDT_VERSION="${PROJECT_VERSION}")
+# --help names the sample collection: in the browser it lies beside the page.
+target_compile_definitions(dat2tdt PRIVATE DAT2TDT_VERSION="${PROJECT_VERSION}"
+                           DAT2TDT_SAMPLE_COLLECTION="drucker.dat neben dieser Seite")
 set_target_properties(dat2tdt PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DAT2TDT_SITE})
 # The text reader reports a fault by exception, and the command line catches bad_alloc.
 target_compile_options(dat2tdt PRIVATE -Oz -fexceptions)
