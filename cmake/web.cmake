@@ -7,7 +7,8 @@ foreach(room io console files screen toolkit converter cli web)
   file(GLOB_RECURSE room_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp)
   list(APPEND web_sources ${room_sources})
 endforeach()
-list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/")
+# The terminal's side of the command line, and any room's Windows half, stay out.
+list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/|/windows/")
 
 set(DAT2TDT_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the static site is made")
 add_executable(dat2tdt ${web_sources})

@@ -177,6 +177,9 @@ for (const [what, files, give] of [
     const screen = await h.readScreen(page);
     assert.equal(screen.text[0], pad(stop));
     assert.deepEqual(screen.text.slice(1), Array(24).fill(pad('')));
+    // And beside it, with the banner before it.
+    const shown = await page.$eval('#output', e => e.textContent);
+    assert.ok(shown.endsWith('Version 1.0\n' + stop + '\n'), shown);
     assert.deepEqual(p.started, []);
   }));
 }
