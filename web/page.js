@@ -248,8 +248,11 @@
     output.scrollTop = output.scrollHeight;
   }
 
+  let offered = null;  // the address of the file last offered, given up with the next one
   function offer(name, bytes) {
+    if (offered) URL.revokeObjectURL(offered);
     const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    offered = url;
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
