@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/screen_display.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -20,7 +21,6 @@
 #include "io/standard_streams.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
-#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {
@@ -135,10 +135,10 @@ int Version(const Options& options) {
 int RunScreen(const Options& options) {
   // Enter would replace the collection with its own driver.
   if (Refused(options, {options.file, kTdtName})) return kRefused;
-  // The console is shown on the controlling terminal: the one place the two meet.
+  // The one place the console meets what it is shown on.
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status, !options.no_mouse);
+  auto display = OpenScreen(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;
