@@ -1,7 +1,9 @@
 // Terminal capabilities from the terminfo database through ncurses' terminfo library. A
 // capability with parameters is kept as the entry spells it and expanded by tiparm, once it is
 // known to ask for no more numbers than the program passes; one checked to be the ECMA-48 form
-// may leave out its default parameters. One without parameters is kept as the entry spells it.
+// may leave out its default parameters. A string that would take other parameters than the
+// program passes (TakesNumbers) counts as absent. One without parameters is kept as the entry
+// spells it.
 #include "terminal/term_caps.h"
 
 #include <curses.h>
@@ -13,6 +15,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "terminal/cap_params.h"
 #include "terminal/input/entry_keys.h"
 #include "terminal/output/sequences.h"
 
@@ -47,18 +50,6 @@ std::string WithoutPadding(std::string_view s) {
   return out;
 }
 
-// True where tiparm may expand `s` with `count` numbers: it asks for no parameter beyond them
-// and for no string (%s, %l would read a number as a pointer).
-bool TakesNumbers(std::string_view s, int count) {
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    if (s[i] != '%') continue;
-    const char c = s[++i];
-    if (c == 's' || c == 'l') return false;
-    if (c == 'p' && i + 1 < s.size() && s[i + 1] - '0' > count) return false;
-  }
-  return true;
-}
-
 // The string capability `name` where it takes no parameters; empty otherwise.
 std::string Plain(const char* name) {
   const char* s = Raw(name);
@@ -66,8 +57,10 @@ std::string Plain(const char* name) {
   return WithoutPadding(s);
 }
 
+// `s`, which TakesNumbers has let through, with (p1, p2). tiparm always gets all nine numbers
+// a capability may have, the unused as 0, so it never reads an argument that was not passed.
 std::string ExpandRaw(const char* s, int p1, int p2 = 0) {
-  const char* out = tiparm(s, p1, p2);
+  const char* out = tiparm(s, p1, p2, 0, 0, 0, 0, 0, 0, 0);
   return out == nullptr ? std::string() : WithoutPadding(out);
 }
 

@@ -108,7 +108,8 @@ enum class EntryKind {
 };
 
 // The capabilities of terminal type `term`; null, empty, unknown to terminfo or generic:
-// PlainAnsi(); a printer: none. `kind` tells which of these it was.
+// PlainAnsi(); a printer: none. A capability with parameters whose string would take others
+// than the program passes (TakesNumbers) counts as absent. `kind` tells which it was.
 TermCaps CapsFromTerminfo(const char* term, EntryKind* kind = nullptr);
 
 // What every ANSI terminal has, for a TERM that is unset or unknown: cursor addressing, EL and

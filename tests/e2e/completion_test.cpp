@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Completing{"AllLongOptions",
                    {""},
-                   "--compile=\n--dump\n--file=\n--help\n--list\n--no-mouse\n--output=\n"
+                   "--compile=\n--dump\n--file=\n--force\n--help\n--list\n--no-mouse\n"
+                   "--output=\n"
                    "--select=\n--version\n"},
         Completing{"OnePrefix", {"--li"}, "--list\n"},
         Completing{"TwoPrefixes", {"--d"}, "--dump\n"},
@@ -98,7 +99,7 @@ TEST(CompletionInstall, GoesWhereBashCompletionLooks) {
   EXPECT_EQ(testsupport::ReadFile(prefix.path() / "share/bash-completion/completions/dat2tdt"),
             testsupport::ReadFile(kScript));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "bin/dat2tdt"));
-  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1.gz"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1"));
 }
 
 }  // namespace

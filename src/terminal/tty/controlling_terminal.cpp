@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 #include "terminal/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
@@ -410,7 +411,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   EntryKind kind = EntryKind::kUnknown;
   TermCaps caps = CapsFromTerminfo(term, &kind);
   if (kind == EntryKind::kPrinter || !caps.Addressing()) {
-    const std::string named = std::string("das Terminal (TERM=") + (term != nullptr ? term : "");
+    const std::string named =
+        "das Terminal (TERM=" + console::Printable(term != nullptr ? term : "");
     error = named + (kind == EntryKind::kPrinter ? ") ist ein Drucker, kein Bildschirm"
                                                  : ") kann den Cursor nicht setzen");
     status = kNoTerminalStatus;
@@ -430,8 +432,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
-                                    monochrome, stdout_is_console, with_mouse);
+                                    LocaleCharset(console::UserCodeset(), Cp437Ascii), monochrome,
+                                    stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal
