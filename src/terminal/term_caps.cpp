@@ -92,7 +92,7 @@ ParamCap Numbered(const char* name, char final_byte, bool position, bool pair = 
   }
   // A string that expands to nothing moves nothing.
   if (ExpandRaw(s, 1, 1).empty()) return {};
-  return ParamCap(s, ecma);
+  return ParamCap(s, ecma ? EcmaForm{final_byte, position, pair} : EcmaForm{});
 }
 
 // Adds the parameter codes of every SGR in `s` (an empty parameter is 0).
@@ -233,13 +233,9 @@ TermCaps FromCurrentEntry() {
   return caps;
 }
 
-// Leaves out the default parameters of an ECMA-48 sequence: a last parameter 1 after another,
-// and a sole parameter 1 (CSI 10 ; 1 H is CSI 10 H, CSI 1 B is CSI B).
-void LeaveOutDefaults(std::string& s) {
-  if (s.size() < 3 || !s.starts_with(seq::kCsi)) return;
-  const std::size_t final_at = s.size() - 1;
-  if (s.size() >= 5 && s.compare(final_at - 2, 2, ";1") == 0) s.erase(final_at - 2, 2);
-  if (s.size() == seq::kCsi.size() + 2 && s[seq::kCsi.size()] == '1') s.erase(seq::kCsi.size(), 1);
+// Appends CSI n with n left out where it is the default 1.
+void AppendParameter(std::string& out, int n) {
+  if (n != 1) out += std::to_string(n);
 }
 
 // Parameters below this are costed once and kept.
@@ -247,20 +243,39 @@ constexpr int kKept = 256;
 
 }  // namespace
 
-ParamCap::ParamCap(std::string spelled, bool ecma) : spelled_(std::move(spelled)), ecma_(ecma) {}
+ParamCap::ParamCap(std::string spelled, EcmaForm ecma)
+    : spelled_(std::move(spelled)), ecma_(ecma) {}
 
 std::string ParamCap::Expand(int p1, int p2) const {
   if (spelled_.empty()) return {};
-  std::string s = ExpandRaw(spelled_.c_str(), p1, p2);
-  if (ecma_) LeaveOutDefaults(s);
+  if (!Ecma()) return ExpandRaw(spelled_.c_str(), p1, p2);
+  // The form tiparm was checked to give, with its defaults left out (CSI 10 ; 1 H is CSI 10 H).
+  std::string s(seq::kCsi);
+  if (ecma_.pair) {
+    if (p1 != 0 || p2 != 0) s += std::to_string(p1 + 1);
+    if (p2 != 0) {
+      s += ';';
+      s += std::to_string(p2 + 1);
+    }
+  } else {
+    AppendParameter(s, ecma_.position ? p1 + 1 : p1);
+  }
+  s += ecma_.final_byte;
   return s;
 }
 
 void ParamCap::Append(std::string& out, int p1, int p2) const {
-  out += Expand(p1, p2);
+  if (Ecma() || p1 < 0 || p2 < 0 || p1 > 0xFFFF || p2 > 0xFFFF) {
+    out += Expand(p1, p2);
+    return;
+  }
+  const auto key = static_cast<std::uint32_t>(p1) | static_cast<std::uint32_t>(p2) << 16;
+  auto it = sent_.find(key);
+  if (it == sent_.end()) it = sent_.emplace(key, Expand(p1, p2)).first;
+  out += it->second;
 }
 
-int ParamCap::Cost(int p1, int p2) const {
+int ParamCap::ExpandedCost(int p1, int p2) const {
   if (p1 < 0 || p2 < 0 || p1 >= kKept || p2 >= kKept)
     return static_cast<int>(Expand(p1, p2).size());
   // Rows of kKept costs, one for each second parameter asked for so far.
@@ -279,7 +294,7 @@ TermCaps PlainAnsi() {
   // No entry to take them from: these are the literal forms of ECMA-48 that every ANSI
   // terminal understands.
   TermCaps caps;
-  caps.cup = ParamCap("\x1b[%i%p1%d;%p2%dH", true);
+  caps.cup = ParamCap("\x1b[%i%p1%d;%p2%dH", {seq::kCursorPosition, true, true});
   caps.cr.assign(1, seq::kCr);
   caps.cud1.assign(1, seq::kLf);
   caps.cub1.assign(1, seq::kBs);

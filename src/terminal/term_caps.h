@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,28 +19,57 @@ enum class Margin {
   kUnknown,  // no entry to tell: nothing is assumed, and the bottom-right cell is left alone
 };
 
+// The ECMA-48 form a capability was checked to send (on sample values, by tiparm): CSI n F
+// with n a count, or a 0-based position printed 1-based, or CSI a ; b F with two positions.
+struct EcmaForm {
+  char final_byte = 0;  // 0: no such form
+  bool position = false;
+  bool pair = false;
+};
+
 // A capability with one or two numbers, as the entry spells it; what it sends is its
 // expansion by tiparm, padding left out. Empty where the entry has none (or one the program
 // cannot pass its parameters to safely).
 class ParamCap {
  public:
   ParamCap() = default;
-  // `spelled` as tigetstr gives it; `ecma`: it is checked to send the ECMA-48 form CSI n F
-  // (or CSI a ; b F), whose default parameters (1) may then be left out.
-  ParamCap(std::string spelled, bool ecma);
+  // `spelled` as tigetstr gives it; `ecma`, where it sends that form: then its default
+  // parameters (1) are left out, and the sequence is written without asking tiparm again.
+  explicit ParamCap(std::string spelled, EcmaForm ecma = {});
 
   explicit operator bool() const { return !spelled_.empty(); }
-  bool Ecma() const { return ecma_; }
+  bool Ecma() const { return ecma_.final_byte != 0; }
   // Appends what the capability sends for (p1, p2).
   void Append(std::string& out, int p1, int p2 = 0) const;
   std::string Expand(int p1, int p2 = 0) const;
-  // The number of bytes it sends for (p1, p2), kept once asked for small parameters.
-  int Cost(int p1, int p2 = 0) const;
+  // The number of bytes it sends for (p1, p2): for the ECMA-48 form what Expand writes,
+  // counted without writing it (costs are asked for far more often than sequences are sent);
+  // for any other, its expansion's, kept once asked for small parameters.
+  int Cost(int p1, int p2 = 0) const {
+    if (!Ecma()) return ExpandedCost(p1, p2);
+    int n = 3;  // CSI and the final byte
+    if (ecma_.pair) {
+      if (p1 != 0 || p2 != 0) n += Digits(p1 + 1);
+      if (p2 != 0) n += 1 + Digits(p2 + 1);
+    } else if (const int v = ecma_.position ? p1 + 1 : p1; v != 1) {
+      n += Digits(v);
+    }
+    return n;
+  }
 
  private:
+  static int Digits(int n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10) ++digits;
+    return digits;
+  }
+  int ExpandedCost(int p1, int p2) const;
+
   std::string spelled_;
-  bool ecma_ = false;
+  EcmaForm ecma_;
   mutable std::vector<std::uint8_t> costs_;  // cost + 1 per (p1, p2); 0: not asked yet
+  // What was sent for the parameters sent so far: tiparm is slow beside a frame's other work.
+  mutable std::unordered_map<std::uint32_t, std::string> sent_;
 };
 
 struct TermCaps {

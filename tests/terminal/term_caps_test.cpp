@@ -131,9 +131,9 @@ TEST(TermCaps, AnyCursorAddressing) {
     const auto has = [&](std::string_view name) {
       return caps.find(std::string(name) + ",") != std::string_view::npos;
     };
-    if (has("cup")) t.cup = ParamCap("\x1b=%p1%' '%+%c%p2%' '%+%c", false);
-    if (has("hpa")) t.hpa = ParamCap("\x1b&a%p1%dC", false);
-    if (has("vpa")) t.vpa = ParamCap("\x1b&a%p1%dY", false);
+    if (has("cup")) t.cup = ParamCap("\x1b=%p1%' '%+%c%p2%' '%+%c");
+    if (has("hpa")) t.hpa = ParamCap("\x1b&a%p1%dC");
+    if (has("vpa")) t.vpa = ParamCap("\x1b&a%p1%dY");
     if (has("home")) t.home = "\x1bH";
     if (has("cud1")) t.cud1 = "\n";
     if (has("cuf1")) t.cuf1 = "\x0c";

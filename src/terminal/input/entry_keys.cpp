@@ -99,20 +99,53 @@ EntryKeys::EntryKeys(const std::vector<std::pair<std::string, std::string>>& key
     first_.set(static_cast<unsigned char>(bytes[0]));
     keys_.push_back({std::move(bytes), name->code, name->scan});
   }
+  for (const Key& k : keys_) {
+    if (std::find(lengths_.begin(), lengths_.end(), k.bytes.size()) == lengths_.end()) {
+      lengths_.push_back(k.bytes.size());
+    }
+  }
+  std::sort(lengths_.rbegin(), lengths_.rend());
+  sorted_ = keys_;
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](const Key& a, const Key& b) { return a.bytes < b.bytes; });
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    const std::string& bytes = keys_[i].bytes;
+    const bool begins_another = std::any_of(keys_.begin(), keys_.end(), [&](const Key& k) {
+      return k.bytes.size() > bytes.size() && k.bytes.starts_with(bytes);
+    });
+    if (!begins_another) whole_.emplace(bytes, i);
+  }
 }
 
 std::optional<Step> EntryKeys::Match(std::string_view s, bool timed_out) const {
   if (!first_.test(static_cast<unsigned char>(s[0]))) return std::nullopt;
-  const Key* best = nullptr;
-  bool longer = false;
-  for (const Key& k : keys_) {
-    if (s.starts_with(k.bytes)) {
-      if (best == nullptr || k.bytes.size() > best->bytes.size()) best = &k;
-    } else if (k.bytes.size() > s.size() && k.bytes.starts_with(s)) {
-      longer = true;
+  // The usual read: one key whole. A short string is made without allocating.
+  constexpr std::size_t kShort = 15;
+  if (s.size() <= kShort) {
+    if (const auto it = whole_.find(std::string(s)); it != whole_.end()) {
+      const Key& k = keys_[it->second];
+      return Step{Kind::kEmit, k.bytes.size(), k.code, k.scan};
     }
   }
-  if (longer && !timed_out) return Step{Kind::kNeedMore};
+  // A longer key that `s` begins is the first one that sorts after `s`, if any is.
+  const auto after = std::upper_bound(sorted_.begin(), sorted_.end(), s,
+                                      [](std::string_view v, const Key& k) { return v < k.bytes; });
+  if (!timed_out && after != sorted_.end() && after->bytes.size() > s.size() &&
+      std::string_view(after->bytes).starts_with(s)) {
+    return Step{Kind::kNeedMore};
+  }
+  // The longest key that begins `s`, looked for length by length.
+  const Key* best = nullptr;
+  for (const std::size_t n : lengths_) {
+    if (n > s.size()) continue;
+    const std::string_view front = s.substr(0, n);
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), front,
+                                     [](const Key& k, std::string_view v) { return k.bytes < v; });
+    if (it != sorted_.end() && it->bytes == front) {
+      best = &*it;
+      break;
+    }
+  }
   if (best == nullptr) return std::nullopt;
   return Step{Kind::kEmit, best->bytes.size(), best->code, best->scan};
 }

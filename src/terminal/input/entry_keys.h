@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,11 @@ class EntryKeys {
     Byte scan;
   };
   std::vector<Key> keys_;
+  std::vector<Key> sorted_;           // the same by their bytes
+  std::vector<std::size_t> lengths_;  // the keys' lengths, longest first
   std::bitset<256> first_;  // the first bytes of the keys: anything else is no key of theirs
+  // The keys no longer one begins, by their bytes: a read of one key whole is found at once.
+  std::unordered_map<std::string, std::size_t> whole_;
 };
 
 }  // namespace terminal

@@ -48,7 +48,10 @@ int VerticalWay(const TermCaps& caps, int from, int row, Move::Vertical& v) {
   } else {
     const int n = from - row;
     Keep(Steps(caps.ri, n), V::kReverseIndex, cost, v);
-    Keep(Steps(caps.cuu1, n), V::kUpSteps, cost, v);
+    // Steps of three bytes or more never beat ECMA-48's count (CSI n A).
+    if (!(caps.cuu.Ecma() && Length(caps.cuu1) >= 3)) {
+      Keep(Steps(caps.cuu1, n), V::kUpSteps, cost, v);
+    }
     if (caps.cuu) Keep(caps.cuu.Cost(n), V::kUp, cost, v);
   }
   return cost;
@@ -70,7 +73,9 @@ int HorizontalWay(const TermCaps& caps, int from, int col, int resend, int tab,
   } else if (from >= 0) {
     const int n = col - from;
     if (caps.cuf) Keep(caps.cuf.Cost(n), H::kForward, cost, h);
-    Keep(Steps(caps.cuf1, n), H::kForwardSteps, cost, h);
+    if (!(caps.cuf.Ecma() && Length(caps.cuf1) >= 3)) {
+      Keep(Steps(caps.cuf1, n), H::kForwardSteps, cost, h);
+    }
     if (resend >= 0) Keep(resend, H::kResend, cost, h);
   }
   if (col == tab && !caps.ht.empty()) {
@@ -91,7 +96,7 @@ void AppendTimes(const std::string& step, int n, std::string& out) {
 // Re-sending costs a byte a cell at least.
 bool ResendMayWin(const TermCaps& caps, int from_col, int col) {
   const int n = col - from_col;
-  if (from_col < 0 || n <= 0) return false;
+  if (from_col < 0 || n <= 0 || n >= kMostResent) return false;
   int forward = std::min(kMostResent, Steps(caps.cuf1, n));
   if (caps.cuf) forward = std::min(forward, caps.cuf.Cost(n));
   if (caps.hpa) forward = std::min(forward, caps.hpa.Cost(col));
@@ -108,7 +113,11 @@ Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int
   const int v_cost = VerticalWay(caps, from_row, row, here.v);
   here.cost = v_cost + HorizontalWay(caps, from_col, col, resend, tab, here.h);
   if (here.cost < best.cost) best = here;
-  if (!caps.home.empty()) {
+  // From home, the rows and columns cost at least what ECMA-48's cup spends on them: where home
+  // costs what cup does to the top-left, that way never wins.
+  const bool home_may_win =
+      !caps.home.empty() && !(caps.cup.Ecma() && Length(caps.home) >= caps.cup.Cost(0, 0));
+  if (home_may_win) {
     Move home;
     home.home = true;
     const int down = VerticalWay(caps, 0, row, home.v);
