@@ -1,11 +1,8 @@
 // The real program on a terminal of each family terminfo describes, read through that entry's
 // own strings: the list, the highlight on the right line after the entry's Down and PgDn keys,
-// the right driver after Enter, the terminal as it was; a printer refused.
+// the right driver after Enter, the terminal as it was.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,23 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Families,
                                          Family{"ansi_mini", "ansi-mini"},
                                          Family{"excel62_lf_down", "excel62"}),
                          testsupport::CaseName());
-
-// A hardcopy terminal has no screen: one line naming it a printer, status 1, nothing written to
-// the terminal, no file touched.
-TEST(Printer, IsRefusedBeforeAnythingIsReadOrWritten) {
-  const TempDir dir;
-  auto options = Options(dir.path());
-  options.env = WithTerm("1730-lm");
-  options.stderr_path = (dir.path() / "stderr").string();
-  ProgramRun run(options);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(1));
-  EXPECT_EQ(run.Pty().Output(), "");
-  std::ifstream err(options.stderr_path);
-  const std::string text{std::istreambuf_iterator<char>(err), {}};
-  EXPECT_EQ(text, "dat2tdt: das Terminal (TERM=1730-lm) ist ein Drucker, kein Bildschirm\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "drucker.tdt"));
-  run.ExpectTerminalBack();
-}
 
 }  // namespace
 }  // namespace e2e

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -168,23 +167,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TermType{"unknown", "no-such-terminal", false}),
     testsupport::CaseName());
 
-// TERM=dumb has no cursor addressing: one line on standard error naming it, status 1, not a
-// byte to the terminal, and no file touched (without drucker.dat a run would stop with 2).
-TEST(NoCursorAddressing, IsRefusedBeforeAnythingIsReadOrWritten) {
-  const TempDir dir;
-  auto options = Options(dir.path());
-  options.env = WithTerm("dumb");
-  options.stderr_path = (dir.path() / "stderr").string();
-  ProgramRun run(options);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(1));
-  EXPECT_EQ(run.Pty().Output(), "");
-  std::ifstream err(options.stderr_path);
-  const std::string text{std::istreambuf_iterator<char>(err), {}};
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("TERM=dumb"), std::string::npos) << text;
-  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "drucker.tdt"));
-  run.ExpectTerminalBack();
+// A terminal without cursor addressing (dumb) and a printer (hc): one line on standard error
+// naming it, status 1, not a byte to the terminal, and no file touched (without drucker.dat a
+// run would stop with 2).
+TEST(NoScreen, IsRefusedBeforeAnythingIsReadOrWritten) {
+  const struct {
+    const char* term;
+    const char* line;
+  } cases[] = {
+      {"dumb", "dat2tdt: das Terminal (TERM=dumb) kann den Cursor nicht setzen\n"},
+      {"1730-lm", "dat2tdt: das Terminal (TERM=1730-lm) ist ein Drucker, kein Bildschirm\n"},
+      {"citoh", "dat2tdt: das Terminal (TERM=citoh) ist ein Drucker, kein Bildschirm\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    const TempDir dir;
+    auto options = Options(dir.path());
+    options.env = WithTerm(c.term);
+    options.stderr_path = (dir.path() / "stderr").string();
+    ProgramRun run(options);
+    EXPECT_EQ(run.End(), ExitStatus::Exited(1));
+    EXPECT_EQ(run.Pty().Output(), "");
+    EXPECT_EQ(testsupport::ReadFile(options.stderr_path), c.line);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "drucker.tdt"));
+    run.ExpectTerminalBack();
+  }
 }
 
 // A parameterized capability of xterm-256color replaced by a hostile string: one that takes a

@@ -76,22 +76,6 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
-// Without padding ($<5>, $<2/>): the program never sends it.
-std::string WithoutPadding(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-      const std::size_t end = s.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
 // The highest %pN the capability uses.
 int Parameters(std::string_view s) {
   int most = 0;
@@ -218,6 +202,21 @@ std::vector<std::string> ControlFunctions(std::string_view output, bool utf8) {
     } else {
       ++i;
     }
+  }
+  return out;
+}
+
+std::string WithoutPadding(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      const std::size_t end = s.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
   }
   return out;
 }

@@ -21,6 +21,9 @@ std::vector<std::string> ControlFunctions(std::string_view output, bool utf8 = t
 // A control function in readable form: ESC as \E, other controls as \xNN.
 std::string Readable(std::string_view function);
 
+// `s` without its padding ($<5>, $<2/>): the program never sends it.
+std::string WithoutPadding(std::string_view s);
+
 class TerminfoChecker {
  public:
   // The entry of `term` as `infocmp -1 -x term` prints it; throws std::runtime_error where

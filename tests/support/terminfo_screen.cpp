@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/terminfo_checker.h"
+
 namespace testsupport {
 
 namespace {
@@ -21,21 +23,6 @@ const char* Str(const char* name) {
   return s;
 }
 
-std::string WithoutPadding(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-      const std::size_t end = s.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
 std::string Expand(const char* s, int a, int b = 0) {
   const char* out = tiparm(s, a, b);
   return out == nullptr ? std::string() : WithoutPadding(out);
@@ -43,23 +30,6 @@ std::string Expand(const char* s, int a, int b = 0) {
 
 bool IsControl(unsigned char c) {
   return c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xc0);
-}
-
-std::string Readable(std::string_view s) {
-  std::string out;
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 0x1b) {
-      out += "\\E";
-    } else if (c < 0x20 || c >= 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
 }
 
 // The ECMA-48 forms a terminal reads like `s`: a last parameter 1 left out, then a sole 1.
