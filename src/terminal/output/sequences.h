@@ -3,7 +3,6 @@
 // the capabilities are checked against, and what is sent only after the terminal was asked.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace terminal::seq {
@@ -11,8 +10,9 @@ namespace terminal::seq {
 // Control Sequence Introducer: the start of every sequence with parameters below.
 inline constexpr std::string_view kCsi = "\x1b[";
 
-// Single-byte moves. The terminal runs with output processing off, so LF only moves down (on
-// the bottom row it would scroll, and nothing here sends it there).
+// Single-byte moves, for a terminal without an entry. The terminal runs with output processing
+// off, so LF only moves down (on the bottom row it would scroll, and nothing here sends it
+// there).
 inline constexpr char kCr = '\r';
 inline constexpr char kLf = '\n';
 inline constexpr char kBs = '\b';
@@ -31,30 +31,6 @@ inline constexpr char kInsertLines = 'L';   // IL: n blank rows in at the cursor
 inline constexpr char kScrollRegion = 'r';  // DECSTBM: the scrolling region; homes the cursor (csr)
 inline constexpr char kSgr = 'm';           // SGR: select graphic rendition
 
-// Appends CSI <n> <final>, leaving the number out when it is the default 1.
-inline void AppendCsiNumber(std::string& out, int n, char final_byte) {
-  out += kCsi;
-  if (n != 1) out += std::to_string(n);
-  out += final_byte;
-}
-// CUP: cursor to 0-based (row, col), parameters left out where they are the default 1.
-inline void AppendCursorTo(std::string& out, int row, int col) {
-  out += kCsi;
-  if (row != 0 || col != 0) out += std::to_string(row + 1);
-  if (col != 0) {
-    out += ';';
-    out += std::to_string(col + 1);
-  }
-  out += kCursorPosition;
-}
-// DECSTBM: scrolling region from 0-based row `top` to row `bottom` inclusive (homes the cursor).
-inline void AppendScrollRegion(std::string& out, int top, int bottom) {
-  out += kCsi;
-  out += std::to_string(top + 1);
-  out += ';';
-  out += std::to_string(bottom + 1);
-  out += kScrollRegion;
-}
 // DECSTBM with both parameters left out: the region is the whole screen again (homes it too).
 inline constexpr std::string_view kScrollRegionReset = "\x1b[r";
 
