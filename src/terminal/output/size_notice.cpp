@@ -57,6 +57,16 @@ std::vector<std::string> Wrap(std::string_view text, int width, bool utf8) {
 
 }  // namespace
 
+void EraseNotice(const TermCaps& caps, TermSize now, std::string& out) {
+  AppendPenReset(caps, out);
+  seq::AppendCursorTo(out, 0, 0);
+  out += caps.el;
+  if ((now.rows <= 0 || now.rows > 1) && !caps.ed.empty()) {
+    seq::AppendCursorTo(out, 1, 0);
+    out += caps.ed;
+  }
+}
+
 Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
                   const LocaleCharset& charset) {
   const std::optional<std::string> local = charset.FromUtf8(Text(now, needed, false));
@@ -65,13 +75,7 @@ Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
   const int width = now.cols > 1 ? now.cols - 1 : 1;
   Notice notice;
   std::string& out = notice.bytes;
-  AppendPenReset(caps, out);
-  seq::AppendCursorTo(out, 0, 0);
-  out += caps.el;
-  if (rows > 1 && !caps.ed.empty()) {
-    seq::AppendCursorTo(out, 1, 0);
-    out += caps.ed;
-  }
+  EraseNotice(caps, now, out);
   for (const std::string& line : Wrap(text, width, charset.Utf8())) {
     if (notice.lines == rows) break;
     seq::AppendCursorTo(out, notice.lines++, 0);

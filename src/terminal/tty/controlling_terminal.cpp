@@ -93,7 +93,7 @@ class Terminal final : public console::Display {
     Write(query_.Ask(NowMs()));
   }
   ~Terminal() override {
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     mode_.reset();
     ::close(input_);
     ::close(fd_);
@@ -162,12 +162,12 @@ class Terminal final : public console::Display {
   bool StdoutIsConsole() const override { return stdout_is_console_; }
   bool Monochrome() const override { return monochrome_; }
 
-  void Restore() override {
+  void Restore(console::CursorAfter after) override {
     if (restored_) return;
     // Answers still on their way would reach the shell as typed text.
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    const std::string bytes = PutBack();
+    const std::string bytes = PutBack(after);
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
@@ -201,7 +201,7 @@ class Terminal final : public console::Display {
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
-      if (!Write(PutBack())) HungUp();
+      if (!Write(PutBack(console::CursorAfter::kPageCursor))) HungUp();
       mode_->Suspend();
       Repaint();
     }
@@ -295,6 +295,8 @@ class Terminal final : public console::Display {
         input.keys += static_cast<char>(key.scan);
       } else if (key.code == console::key::kCtrlC) {
         input.ctrl_break = true;
+      } else if (key.code == console::key::kEnter && picture_.NoticeShown()) {
+        // Enter would write a printer the user cannot see; the keys that only move or end act.
       } else if (key.code == suspend_character_) {
         suspend_typed_ = true;
       } else {
@@ -328,7 +330,7 @@ class Terminal final : public console::Display {
   [[noreturn]] void EndInOrder(int sig, const Page& page) {
     if (sig == SIGHUP) HungUp();
     Present(page);
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     EndBySignal(sig);
   }
 
@@ -337,14 +339,14 @@ class Terminal final : public console::Display {
   [[noreturn]] void HungUp() {
     hung_up_ = true;
     mode_->MarkHungUp();
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     EndBySignal(SIGHUP);
   }
 
   // The put-back for the shell: the picture's, and mouse reporting off. Reporting counts as off
   // from here on, so the next frame switches it on again where the page still wants it.
-  std::string PutBack() {
-    std::string bytes = picture_.PutBack();
+  std::string PutBack(console::CursorAfter after) {
+    std::string bytes = picture_.PutBack(after);
     mouse_.TurnOff(bytes);
     return bytes;
   }
