@@ -1,12 +1,13 @@
 // The actions over the converter's table, writer and file layer, and the locale's glyphs.
 #include "cli/actions.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "cli/entry_finder.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -35,24 +36,51 @@ LocaleCharset UserCharset() {
   return {LocaleCharset::UserCodeset(), [](Byte) { return '?'; }};
 }
 
-// The entry that `wanted` names among Coll[1..Anzahl]; 0 for none.
-Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
-  if (!wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos) {
-    unsigned long number = 0;
-    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-    // A number too large for any entry is no entry.
-    if (error != std::errc() || number > converter::Anzahl) return 0;
-    return static_cast<Word>(number);
-  }
-  for (Word i = 1; i <= converter::Anzahl; ++i) {
-    if (charset.Convert(converter::NameText(*converter::Coll[i])) == wanted) return i;
-  }
-  return 0;
-}
-
 // Who chose the collection's name: the user with --file, else the program.
 converter::Named DatNamed(const Options& options) {
   return options.file_given ? converter::Named::kByUser : converter::Named::kByProgram;
+}
+
+// Loads the table for an action that uses it and returns how many records the file holds.
+// Where that is more than the table takes, says once that only the first 1000 are used.
+std::size_t LoadTable(const Options& options) {
+  const std::size_t held = converter::LoadAndCount(options.file, DatNamed(options));
+  if (held > converter::kMaxEntries) {
+    Complain(options.file + ": die Sammlung hält " + std::to_string(held) +
+             " Einträge; benutzt werden die ersten " + std::to_string(converter::kMaxEntries));
+  }
+  return held;
+}
+
+// "N<TAB>NAME" as --list writes entry n.
+std::string ListLine(Word n, const LocaleCharset& charset) {
+  return std::to_string(n) + '\t' + charset.Convert(converter::NameText(*converter::Coll[n])) +
+         '\n';
+}
+
+// The entry options.argument names, in a table of `held` records; 0, said why on standard
+// error, where none or several fit.
+Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& charset) {
+  const Found found = FindEntry(options.argument, charset);
+  if (found.entry != 0) return found.entry;
+  constexpr std::size_t kShownCandidates = 10;
+  std::string message;
+  if (found.ambiguous) {
+    message = options.file + ": " + Quoted(options.argument) + " passt auf " +
+              std::to_string(found.candidates.size()) + " Einträge";
+    message += found.candidates.size() > kShownCandidates ? ", die ersten zehn:" : ":";
+  } else {
+    std::string count = "die Sammlung hat " + std::to_string(held);
+    if (held > converter::Anzahl) count += ", benutzt werden " + std::to_string(converter::Anzahl);
+    message = options.file + ": kein Eintrag " + Quoted(options.argument) + " (" + count + ")";
+    if (!found.candidates.empty()) message += "; meinten Sie:";
+  }
+  message += '\n';
+  const std::size_t shown = std::min(found.candidates.size(), kShownCandidates);
+  for (std::size_t i = 0; i < shown; ++i) message += ListLine(found.candidates[i], charset);
+  message.pop_back();
+  Complain(message);
+  return 0;
 }
 
 // The output the user named, or the action's own default.
@@ -84,28 +112,38 @@ int RunScreen(const Options& options) {
 }
 
 int List(const Options& options) {
-  converter::einlesen(options.file, DatNamed(options));
+  LoadTable(options);
   const LocaleCharset charset = UserCharset();
   std::string out;
-  for (Word i = 1; i <= converter::Anzahl; ++i) {
-    out += std::to_string(i);
-    out += '\t';
-    out += charset.Convert(converter::NameText(*converter::Coll[i]));
-    out += '\n';
-  }
+  for (Word i = 1; i <= converter::Anzahl; ++i) out += ListLine(i, charset);
   Deliver(std::string(kStandardStream), out);
   return 0;
 }
 
 int Select(const Options& options) {
-  converter::einlesen(options.file, DatNamed(options));
-  const Word n = FindEntry(options.argument, UserCharset());
-  if (n == 0) {
-    Complain(options.file + ": kein Eintrag " + Quoted(options.argument) + " (die Sammlung hat " +
-             std::to_string(converter::Anzahl) + ")");
-    return kNoSuchEntry;
-  }
+  const std::size_t held = LoadTable(options);
+  const Word n = ChosenEntry(options, held, UserCharset());
+  if (n == 0) return kNoSuchEntry;
   DeliverOutput(options, kTdtName, converter::TdtText(*converter::Coll[n]));
+  return 0;
+}
+
+int Show(const Options& options) {
+  const std::size_t held = LoadTable(options);
+  const LocaleCharset charset = UserCharset();
+  const Word n = ChosenEntry(options, held, charset);
+  if (n == 0) return kNoSuchEntry;
+  // Each line's bytes as their glyphs; the file's CR LF becomes the terminal's line end.
+  const std::string tdt = converter::TdtText(*converter::Coll[n]);
+  std::string out;
+  for (std::size_t at = 0; at < tdt.size();) {
+    std::size_t end = tdt.find("\r\n", at);
+    if (end == std::string::npos) end = tdt.size();
+    out += charset.Convert(std::string_view(tdt).substr(at, end - at));
+    out += '\n';
+    at = end + 2;
+  }
+  Deliver(std::string(kStandardStream), out);
   return 0;
 }
 

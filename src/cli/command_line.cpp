@@ -43,6 +43,8 @@ int Run(int argc, char** argv) {
       return List(*options);
     case Action::kSelect:
       return Select(*options);
+    case Action::kShow:
+      return Show(*options);
     case Action::kDump:
       return Dump(*options);
     case Action::kCompile:

@@ -14,12 +14,13 @@ namespace cli {
 namespace {
 
 // Values of the options without a short form.
-enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption };
+enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kShowOption };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
     {"list", no_argument, nullptr, 'l'},
     {"select", required_argument, nullptr, 's'},
+    {"show", required_argument, nullptr, kShowOption},
     {"output", required_argument, nullptr, 'o'},
     {"dump", no_argument, nullptr, kDumpOption},
     {"compile", required_argument, nullptr, kCompileOption},
@@ -54,6 +55,8 @@ Action ActionOf(int value) {
       return Action::kList;
     case 's':
       return Action::kSelect;
+    case kShowOption:
+      return Action::kShow;
     case kDumpOption:
       return Action::kDump;
     default:
@@ -109,7 +112,7 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
       default:
         break;
     }
-    if (value.empty() && c != 's' && Known(c)->has_arg == required_argument) {
+    if (value.empty() && c != 's' && c != kShowOption && Known(c)->has_arg == required_argument) {
       return refuse(Quoted(LongName(c)) + " braucht einen Dateinamen");
     }
     if (c == 'f') {
@@ -130,7 +133,8 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   if (optind < argc) {
     return refuse("unerwartetes Argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
   }
-  if (options.output && (options.action == Action::kScreen || options.action == Action::kList)) {
+  if (options.output && (options.action == Action::kScreen || options.action == Action::kList ||
+                         options.action == Action::kShow)) {
     return refuse(Quoted("--output") + " gehört zu --select, --dump oder --compile");
   }
   if (options.file_given && options.action == Action::kCompile) {

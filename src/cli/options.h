@@ -11,6 +11,7 @@ enum class Action {
   kScreen,   // no action option: the list on the terminal
   kList,     // --list
   kSelect,   // --select=N|NAME
+  kShow,     // --show=N|NAME
   kDump,     // --dump
   kCompile,  // --compile=TEXT|-
   kHelp,     // --help

@@ -125,6 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"OutputWithList",
                               {"-l", "-o", "neu.tdt"},
                               "»--output« gehört zu --select, --dump oder --compile"},
+                      BadLine{"OutputWithShow",
+                              {"--show=1", "-o", "neu.tdt"},
+                              "»--output« gehört zu --select, --dump oder --compile"},
+                      BadLine{"ShowAndSelect",
+                              {"--show=1", "--select=1"},
+                              "nur eine Aktion auf einmal: »--show« und »--select«"},
                       BadLine{
                           "FileWithCompile",
                           {"--compile=drucker.dat", "--file=drucker.dat"},
@@ -269,7 +275,8 @@ TEST_P(CliSelect, WritesTheDriverOfThatEntryOrNothing) {
     EXPECT_EQ(run.status, ExitStatus::Exited(1));
     EXPECT_TRUE(
         std::regex_match(run.err, std::regex("dat2tdt: drucker\\.dat: kein Eintrag »[^\n]*« "
-                                             "\\(die Sammlung hat 5\\)\n")))
+                                             "\\(die Sammlung hat 5\\)"
+                                             "(; meinten Sie:\n([0-9]+\t[^\n]*\n)+|\n)")))
         << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
@@ -310,7 +317,13 @@ INSTANTIATE_TEST_SUITE_P(
         Selection{"PastTheEnd", {"--select=6"}, kUtf8, 0, ""},
         Selection{"HugeNumber", {"--select=99999999999999999999999"}, kUtf8, 0, ""},
         Selection{"UnknownName", {"--select=Nichts"}, kUtf8, 0, ""},
-        Selection{"NamesAreExact", {"--select=epson fx-80"}, kUtf8, 0, ""}),
+        // Not exact: the one name equal ignoring case, else the one it begins.
+        Selection{"CaseIgnored", {"--select=epson fx-80"}, kUtf8, 1, "drucker.tdt"},
+        Selection{"Beginning", {"--select=st"}, kUtf8, 5, "drucker.tdt"},
+        Selection{"BeginningOneNameOfTwoEntries", {"--select=EPS"}, kUtf8, 1, "drucker.tdt"},
+        Selection{"UmlautCaseInUtf8", {"--select=B\xc3\x9cRO"}, kUtf8, 2, "drucker.tdt"},
+        Selection{"UmlautCaseInLatin1", {"--select=b\xdcro"}, kLatin1, 2, "drucker.tdt"},
+        Selection{"MoreThanTheName", {"--select=Star LC"}, kUtf8, 0, ""}),
     CaseName());
 
 TEST(CliSelectMissing, LeavesAnOldDriverAlone) {
@@ -526,6 +539,138 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------------------------
+
+// Names that several entries begin or come close to: what --select and --show say instead of
+// choosing, the candidates as --list writes them.
+struct Finding {
+  const char* name;
+  std::string wanted;
+  std::function<Env()> env;
+  std::string err;
+};
+
+std::vector<Record> ToFind() {
+  std::vector<Record> records = Numbered(12);
+  records.push_back(Record().Name("B\x81rodrucker A"));
+  records.push_back(Record().Name("B\x81rodrucker B"));
+  return records;
+}
+
+class CliFind : public ::testing::TestWithParam<Finding> {};
+
+TEST_P(CliFind, NamesTheCandidatesAndWritesNothing) {
+  const Finding& f = GetParam();
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToFind()));
+  for (const char* action : {"--select=", "--show="}) {
+    const auto run = Script(dir.path(), {action + f.wanted}, f.env());
+    EXPECT_EQ(run.status, ExitStatus::Exited(1)) << action;
+    EXPECT_EQ(run.err, f.err) << action;
+    EXPECT_EQ(run.out, "") << action;
+    EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"}) << action;
+  }
+}
+
+std::string Candidates(int first, int last) {
+  std::string lines;
+  for (int i = first; i <= last; ++i)
+    lines += std::to_string(i) + "\tDrucker " + std::to_string(i) + "\n";
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliFind,
+    ::testing::Values(
+        Finding{"TenOfTwelve", "drucker", kUtf8,
+                "dat2tdt: drucker.dat: »drucker« passt auf 12 Einträge, die ersten zehn:\n" +
+                    Candidates(1, 10)},
+        Finding{"UmlautInUtf8", "b\xc3\xbc", kUtf8,
+                "dat2tdt: drucker.dat: »b\xc3\xbc« passt auf 2 Einträge:\n"
+                "13\tB\xc3\xbcrodrucker A\n14\tB\xc3\xbcrodrucker B\n"},
+        Finding{"UmlautInLatin1", "B\xdc", kLatin1,
+                "dat2tdt: drucker.dat: »B\xdc« passt auf 2 Einträge:\n"
+                "13\tB\xfcrodrucker A\n14\tB\xfcrodrucker B\n"},
+        Finding{"OneSlip", "Druker 7", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Druker 7« (die Sammlung hat 14); "
+                "meinten Sie:\n7\tDrucker 7\n"},
+        Finding{"SlipWithUmlaut", "Burodrucker A", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Burodrucker A« (die Sammlung hat 14); "
+                "meinten Sie:\n13\tB\xc3\xbcrodrucker A\n"},
+        Finding{"NothingClose", "Laserjet", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Laserjet« (die Sammlung hat 14)\n"}),
+    CaseName());
+
+// More records than the table takes: every action over the table says so once, with the true
+// count; --dump, which copies the file, takes them all without a word.
+TEST(CliOverAThousand, SaysHowManyAreUsed) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(1216)));
+  const std::string note =
+      "dat2tdt: drucker.dat: die Sammlung hält 1216 Einträge; benutzt werden die ersten 1000\n";
+  const auto list = Script(dir.path(), {"--list"});
+  EXPECT_EQ(list.status, ExitStatus::Exited(0));
+  EXPECT_EQ(list.err, note);
+  EXPECT_TRUE(list.out.ends_with("\n1000\tDrucker 1000\n"));
+  const auto past = Script(dir.path(), {"--select=1100"});
+  EXPECT_EQ(past.status, ExitStatus::Exited(1));
+  EXPECT_EQ(past.err, note +
+                          "dat2tdt: drucker.dat: kein Eintrag »1100« (die Sammlung hat 1216, "
+                          "benutzt werden 1000)\n");
+  const auto last = Script(dir.path(), {"--show=1000"});
+  EXPECT_EQ(last.status, ExitStatus::Exited(0));
+  EXPECT_EQ(last.err, note);
+  EXPECT_NE(last.out.find("N) Drucker 1000\n"), std::string::npos);
+  const auto dump = Script(dir.path(), {"--dump"});
+  EXPECT_EQ(dump.status, ExitStatus::Exited(0));
+  EXPECT_EQ(dump.err, "");
+  EXPECT_NE(dump.out.find("Drucker 1216"), std::string::npos);
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+struct Showing {
+  const char* name;
+  std::function<Env()> env;
+  std::string u_umlaut;  // what code page 437's ü becomes
+};
+
+class CliShow : public ::testing::TestWithParam<Showing> {};
+
+// --show is --select's driver for reading: the same lines, LF-ended, each byte its glyph in the
+// locale's set; --output=- keeps the file's bytes.
+TEST_P(CliShow, PrintsTheDriverAsTextInTheLocalesSet) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToSelect()));
+  const auto raw = Script(dir.path(), {"--select=2", "--output=-"}, GetParam().env());
+  ASSERT_EQ(raw.status, ExitStatus::Exited(0)) << raw.err;
+  std::string expected;
+  for (std::size_t at = 0; at < raw.out.size(); ++at) {
+    if (raw.out.compare(at, 2, "\r\n") == 0) {
+      expected += '\n';
+      ++at;
+    } else if (raw.out[at] == '\x81') {
+      expected += GetParam().u_umlaut;
+    } else {
+      ASSERT_GE(raw.out[at], ' ') << at;
+      expected += raw.out[at];
+    }
+  }
+  for (const char* wanted : {"--show=2", "--show=b\xc3\xbcro"}) {
+    if (GetParam().u_umlaut != "\xc3\xbc" && wanted[7] == 'b') continue;
+    const auto run = Script(dir.path(), {wanted}, GetParam().env());
+    EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+  }
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliShow,
+    ::testing::Values(Showing{"Utf8", kUtf8, "\xc3\xbc"}, Showing{"Latin1", kLatin1, "\xfc"},
+                      Showing{"Ascii", [] { return ScriptEnvironment("C"); }, "?"}),
+    CaseName());
 
 // The screen program reads the collection --file names; --no-mouse is taken.
 TEST(CliScreen, ListsTheNamedCollection) {
