@@ -1,6 +1,8 @@
 // The actions over the converter's table, writer and file layer, and the locale's glyphs.
 #include "cli/actions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -12,9 +14,11 @@
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
 #include "console/lifetime.h"
+#include "console/printable.h"
 #include "converter/program.h"
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
+#include "io/standard_streams.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
 #include "terminal/tty/controlling_terminal.h"
@@ -30,10 +34,12 @@ constexpr const char* kTdtName = "drucker.tdt";
 // sysexits' EX_DATAERR: the input text was wrong, as 64 says the command line was.
 constexpr int kTextFault = 65;
 constexpr int kNoSuchEntry = 1;
+// The streams or files of the command line do not allow the action.
+constexpr int kRefused = 1;
 
 // A script reads whatever it cannot type as '?', the same in the list and in a name it gives.
 LocaleCharset UserCharset() {
-  return {LocaleCharset::UserCodeset(), [](Byte) { return '?'; }};
+  return {console::UserCodeset(), [](Byte) { return '?'; }};
 }
 
 // Who chose the collection's name: the user with --file, else the program.
@@ -46,7 +52,7 @@ converter::Named DatNamed(const Options& options) {
 std::size_t LoadTable(const Options& options) {
   const std::size_t held = converter::LoadAndCount(options.file, DatNamed(options));
   if (held > converter::kMaxEntries) {
-    Complain(options.file + ": die Sammlung hält " + std::to_string(held) +
+    Complain(console::Printable(options.file) + ": die Sammlung hält " + std::to_string(held) +
              " Einträge; benutzt werden die ersten " + std::to_string(converter::kMaxEntries));
   }
   return held;
@@ -66,13 +72,14 @@ Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& 
   constexpr std::size_t kShownCandidates = 10;
   std::string message;
   if (found.ambiguous) {
-    message = options.file + ": " + Quoted(options.argument) + " passt auf " +
+    message = console::Printable(options.file) + ": " + Quoted(options.argument) + " passt auf " +
               std::to_string(found.candidates.size()) + " Einträge";
     message += found.candidates.size() > kShownCandidates ? ", die ersten zehn:" : ":";
   } else {
     std::string count = "die Sammlung hat " + std::to_string(held);
     if (held > converter::Anzahl) count += ", benutzt werden " + std::to_string(converter::Anzahl);
-    message = options.file + ": kein Eintrag " + Quoted(options.argument) + " (" + count + ")";
+    message = console::Printable(options.file) + ": kein Eintrag " + Quoted(options.argument) +
+              " (" + count + ")";
     if (!found.candidates.empty()) message += "; meinten Sie:";
   }
   message += '\n';
@@ -84,15 +91,72 @@ Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& 
 }
 
 // The output the user named, or the action's own default.
+std::string OutputOf(const Options& options, const std::string& fallback) {
+  return options.output.value_or(fallback);
+}
+
+// Writes to the output the user named, or to the action's own default.
 void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
-  if (options.output) {
-    Deliver(*options.output, bytes, converter::Named::kByUser);
-  } else {
-    Deliver(fallback, bytes, converter::Named::kByProgram);
+  Deliver(OutputOf(options, fallback), bytes,
+          options.output ? converter::Named::kByUser : converter::Named::kByProgram);
+}
+
+// What an action reads and writes: "-" a standard stream, "" none.
+struct Ends {
+  std::string input;
+  std::string output;
+  bool raw = false;  // the output is bytes for a printer or a program, no text for a person
+};
+
+// Why the action may not run with these ends, checked before anything is read or written; ""
+// when it may.
+std::string Refusal(const Options& options, const Ends& ends) {
+  const bool from_stdin = ends.input == kStandardStream;
+  const bool to_stdout = ends.output == kStandardStream;
+  if (from_stdin && console::WasClosed(STDIN_FILENO)) {
+    return std::string(kStdinName) + " ist geschlossen";
   }
+  if (to_stdout && console::WasClosed(STDOUT_FILENO)) {
+    return std::string(kStdoutName) + " ist geschlossen";
+  }
+  // As gzip does: bytes that may hold escape sequences would act on the terminal.
+  if (ends.raw && to_stdout && !options.force && ::isatty(STDOUT_FILENO) == 1) {
+    // A driver is also there to be read: --show gives it as text.
+    const char* read = options.action == Action::kSelect ? "mit --show lesen, " : "";
+    return std::string(kStdoutName) + " ist ein Terminal: " + read +
+           "mit --output=DATEI in eine Datei schreiben (oder --force)";
+  }
+  if (!ends.input.empty() && !ends.output.empty() && SameFile(ends.input, ends.output)) {
+    const auto name = [](const std::string& n, std::string_view stream) {
+      return n == kStandardStream ? std::string(stream) : Quoted(n);
+    };
+    return "die Ausgabe " + name(ends.output, kStdoutName) + " ist die Eingabe " +
+           name(ends.input, kStdinName) + ": nichts geschrieben";
+  }
+  return "";
+}
+
+// Refusal said on standard error; true when there was one.
+bool Refused(const Options& options, const Ends& ends) {
+  const std::string why = Refusal(options, ends);
+  if (why.empty()) return false;
+  Complain(why);
+  return true;
 }
 
 }  // namespace
+
+int Help(const Options& options) {
+  if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
+  Deliver(std::string(kStandardStream), HelpText());
+  return 0;
+}
+
+int Version(const Options& options) {
+  if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
+  Deliver(std::string(kStandardStream), VersionText());
+  return 0;
+}
 
 int RunScreen(const Options& options) {
   // The console is shown on the controlling terminal: the one place the two meet.
@@ -112,6 +176,7 @@ int RunScreen(const Options& options) {
 }
 
 int List(const Options& options) {
+  if (Refused(options, {options.file, std::string(kStandardStream)})) return kRefused;
   LoadTable(options);
   const LocaleCharset charset = UserCharset();
   std::string out;
@@ -121,6 +186,7 @@ int List(const Options& options) {
 }
 
 int Select(const Options& options) {
+  if (Refused(options, {options.file, OutputOf(options, kTdtName), true})) return kRefused;
   const std::size_t held = LoadTable(options);
   const Word n = ChosenEntry(options, held, UserCharset());
   if (n == 0) return kNoSuchEntry;
@@ -129,6 +195,7 @@ int Select(const Options& options) {
 }
 
 int Show(const Options& options) {
+  if (Refused(options, {options.file, std::string(kStandardStream)})) return kRefused;
   const std::size_t held = LoadTable(options);
   const LocaleCharset charset = UserCharset();
   const Word n = ChosenEntry(options, held, charset);
@@ -148,6 +215,9 @@ int Show(const Options& options) {
 }
 
 int Dump(const Options& options) {
+  if (Refused(options, {options.file, OutputOf(options, std::string(kStandardStream))})) {
+    return kRefused;
+  }
   const std::vector<converter::Druckerdef> entries =
       converter::ReadAll(options.file, DatNamed(options));
   DeliverOutput(options, std::string(kStandardStream), WriteText(entries));
@@ -155,10 +225,13 @@ int Dump(const Options& options) {
 }
 
 int Compile(const Options& options) {
+  if (Refused(options, {options.argument, OutputOf(options, converter::kDatName), true})) {
+    return kRefused;
+  }
   const bool from_stdin = options.argument == kStandardStream;
   const auto parsed = ReadText(ReadWhole(options.argument));
   if (const TextFault* fault = std::get_if<TextFault>(&parsed)) {
-    Complain((from_stdin ? std::string(kStdinName) : options.argument) + ":" +
+    Complain((from_stdin ? std::string(kStdinName) : console::Printable(options.argument)) + ":" +
              std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }

@@ -2,10 +2,12 @@
 // layer itself, so a script sees the same errors whichever it gave.
 #include "cli/streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "console/printable.h"
 #include "files/file_layer.h"
 #include "io/write_all.h"
 
@@ -62,8 +64,19 @@ void Deliver(const std::string& name, std::string_view bytes, converter::Named n
   }
 }
 
+bool SameFile(const std::string& input, const std::string& output) {
+  const auto status = [](const std::string& name, int stream, struct stat& st) {
+    return (name == kStandardStream ? ::fstat(stream, &st) : ::stat(name.c_str(), &st)) == 0 &&
+           S_ISREG(st.st_mode);
+  };
+  struct stat in {
+  }, out{};
+  return status(input, STDIN_FILENO, in) && status(output, STDOUT_FILENO, out) &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 std::string Quoted(std::string_view s) {
-  return "»" + std::string(s) + "«";
+  return "»" + console::Printable(s) + "«";
 }
 
 void Complain(std::string_view message) {

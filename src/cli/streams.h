@@ -24,7 +24,11 @@ std::string ReadWhole(const std::string& name);
 void Deliver(const std::string& name, std::string_view bytes,
              converter::Named named = converter::Named::kByUser);
 
-// `s` in the quotation marks of the messages: »s«.
+// The names `input` ("-": standard input) and `output` ("-": standard output) lead to one and
+// the same regular file: the same device and inode, links followed.
+bool SameFile(const std::string& input, const std::string& output);
+
+// `s` in the quotation marks of the messages, its control bytes as escapes: »s«.
 std::string Quoted(std::string_view s);
 
 // "dat2tdt: MESSAGE" and a line end on standard error, in one write.

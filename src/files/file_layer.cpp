@@ -277,6 +277,13 @@ void IoStop(int pc_number, std::string_view operation, std::string_view name) {
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
   if (named == Named::kByUser) {
     fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
+    // The system says ENOENT for a missing directory as for a missing file; the PC tells them
+    // apart.
+    if (fd_ < 0 && errno == ENOENT) {
+      ResolvedName target;
+      Fail(ResolveName(name_, LinkRule::kAny, target) == ENOTDIR ? ENOTDIR : ENOENT, IoKind::kOpen,
+           "open", name_);
+    }
   } else {
     ResolvedName target;
     if (const int err = ResolveName(name_, LinkRule::kOwnerOnly, target)) {

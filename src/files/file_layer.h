@@ -47,7 +47,8 @@ enum class Named {
 };
 
 // A file opened for reading at its first byte. A directory given as the file is access
-// denied (5), since Linux opens directories for reading.
+// denied (5), since Linux opens directories for reading. For this file and every file
+// WriteFile makes, a missing directory on the way is path not found (3), a missing file 2.
 class InputFile {
  public:
   // Opens `name`; stops at "open <name>" on failure.
