@@ -98,7 +98,8 @@ std::string OutputOf(const Options& options, const std::string& fallback) {
 // Writes to the output the user named, or to the action's own default.
 void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
   Deliver(OutputOf(options, fallback), bytes,
-          options.output ? converter::Named::kByUser : converter::Named::kByProgram);
+          options.output ? converter::Named::kByUser : converter::Named::kByProgram,
+          options.backup);
 }
 
 // What an action reads and writes: "-" a standard stream, "" none.
@@ -170,7 +171,7 @@ int RunScreen(const Options& options) {
   console::Start(std::move(display));
   screen::Start();
   toolkit::Start();
-  status = converter::Programm(options.file, DatNamed(options));
+  status = converter::Programm(options.file, DatNamed(options), options.backup);
   console::Shutdown();
   return status;
 }
@@ -225,9 +226,8 @@ int Dump(const Options& options) {
 }
 
 int Compile(const Options& options) {
-  if (Refused(options, {options.argument, OutputOf(options, converter::kDatName), true})) {
-    return kRefused;
-  }
+  const std::string output = options.check ? "" : OutputOf(options, converter::kDatName);
+  if (Refused(options, {options.argument, output, !options.check})) return kRefused;
   const bool from_stdin = options.argument == kStandardStream;
   const auto parsed = ReadText(ReadWhole(options.argument));
   if (const TextFault* fault = std::get_if<TextFault>(&parsed)) {
@@ -235,6 +235,7 @@ int Compile(const Options& options) {
              std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }
+  if (options.check) return 0;
   const auto& entries = std::get<std::vector<converter::Druckerdef>>(parsed);
   std::string bytes(entries.size() * converter::kRecordSize, '\0');
   if (!entries.empty()) std::memcpy(bytes.data(), entries.data(), bytes.size());

@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "cli/streams.h"
@@ -28,10 +29,13 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {"force", no_argument, nullptr, kForceOption},
+    {"backup", optional_argument, nullptr, 'b'},
+    {"suffix", required_argument, nullptr, 'S'},
+    {"check", no_argument, nullptr, 'c'},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' makes a missing value ':' rather than '?'.
-constexpr const char* kShortOptions = ":f:ls:o:hV";
+constexpr const char* kShortOptions = ":f:ls:o:hVbS:c";
 
 const option* Known(int value) {
   for (const option& o : kLongOptions) {
@@ -97,6 +101,11 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   };
   opterr = 0;
   optind = 0;  // 0, not 1: glibc starts afresh, forgetting an earlier parse
+  // As cp: -b or --backup alone take VERSION_CONTROL's control, and --suffix asks for a
+  // backup too.
+  std::optional<std::string> control;
+  std::optional<std::string> suffix;
+  bool backup = false;
   for (;;) {
     const int c = ::getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
     if (c == -1) break;
@@ -104,8 +113,21 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     if (c == '?') return refuse(Refusal(element));
     if (c == ':') return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
     const std::string value = optarg != nullptr ? optarg : "";
-    if (c == kNoMouseOption || c == kForceOption) {
-      (c == kNoMouseOption ? options.no_mouse : options.force) = true;
+    if (c == kNoMouseOption || c == kForceOption || c == 'c') {
+      (c == kNoMouseOption ? options.no_mouse : c == 'c' ? options.check : options.force) = true;
+      continue;
+    }
+    if (c == 'b') {
+      backup = true;
+      control = optarg != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      continue;
+    }
+    if (c == 'S') {
+      if (value.empty() || value.find('/') != std::string::npos) {
+        return refuse(Quoted("--suffix") + " braucht eine Endung ohne »/«");
+      }
+      backup = true;
+      suffix = value;
       continue;
     }
     if (value.empty() && Known(c)->has_arg == required_argument) {
@@ -138,6 +160,27 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   }
   if (options.file_given && options.action == Action::kCompile) {
     return refuse(Quoted("--file") + " passt nicht zu --compile: die neue Sammlung nennt --output");
+  }
+  if (options.check && (options.action != Action::kCompile || options.output)) {
+    return refuse(Quoted("--check") + " gehört zu --compile ohne --output: es schreibt nichts");
+  }
+  if (backup) {
+    const bool writes = writes_a_file || options.action == Action::kScreen;
+    if (!writes || options.check) {
+      return refuse(Quoted("--backup") +
+                    " gehört zu --select, --dump, --compile oder der Liste: sonst wird nichts "
+                    "geschrieben");
+    }
+    const char* env = std::getenv("VERSION_CONTROL");
+    const bool from_env = !control && env != nullptr && *env != '\0';
+    const std::string asked = control ? *control : from_env ? env : "existing";
+    const auto parsed = converter::ParseBackupControl(asked);
+    if (!parsed) {
+      return refuse("ungültiges Argument " + Quoted(asked) + " für " +
+                    Quoted(from_env ? "$VERSION_CONTROL" : "--backup") +
+                    "\nGültige Argumente sind:\n" + converter::BackupControlChoices());
+    }
+    options.backup = {*parsed, converter::BackupSuffix(suffix)};
   }
   return options;
 }

@@ -52,9 +52,10 @@ std::string ReadWhole(const std::string& name) {
   return name == kStandardStream ? ReadStdin() : ReadFile(name);
 }
 
-void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
+void Deliver(const std::string& name, std::string_view bytes, converter::Named named,
+             const converter::Backup& backup) {
   if (name != kStandardStream) {
-    converter::WriteFile(name, bytes, named);
+    converter::WriteFile(name, bytes, named, {}, backup);
     return;
   }
   // WriteAll stops at the first refused write, so errno is still that write's.

@@ -20,9 +20,11 @@ std::string ReadWhole(const std::string& name);
 
 // Makes the file `name` hold exactly `bytes`, replaced as a whole (converter::WriteFile), or
 // writes them to standard output for "-". `named` says whether the user gave the name or it is
-// the action's default. A failure is the I/O failure stop, naming the file (or kStdoutName).
+// the action's default; `backup` what is kept of an old file. A failure is the I/O failure
+// stop, naming the file (or kStdoutName).
 void Deliver(const std::string& name, std::string_view bytes,
-             converter::Named named = converter::Named::kByUser);
+             converter::Named named = converter::Named::kByUser,
+             const converter::Backup& backup = {});
 
 // The names `input` ("-": standard input) and `output` ("-": standard output) lead to one and
 // the same regular file: the same device and inode, links followed.

@@ -144,7 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "»--output« gehört zu --select, --dump oder --compile"},
         BadLine{"FileWithCompile",
                 {"--compile=drucker.dat", "--file=drucker.dat"},
-                "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"}),
+                "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"},
+        BadLine{"CheckWithOutput",
+                {"--compile=t.txt", "-c", "-o", "neu.dat"},
+                "»--check« gehört zu --compile ohne --output: es schreibt nichts"},
+        BadLine{"CheckWithoutCompile",
+                {"--check", "--list"},
+                "»--check« gehört zu --compile ohne --output: es schreibt nichts"},
+        BadLine{"BackupWithoutAWrite",
+                {"-b", "--list"},
+                "»--backup« gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                "nichts geschrieben"},
+        BadLine{"BackupWithCheck",
+                {"--compile=t.txt", "-c", "--suffix=.alt"},
+                "»--backup« gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                "nichts geschrieben"},
+        BadLine{
+            "SuffixWithASlash", {"-s1", "--suffix=/x"}, "»--suffix« braucht eine Endung ohne »/«"},
+        BadLine{"BackupControlUnknown",
+                {"-s1", "--backup=n"},
+                "ungültiges Argument »n« für »--backup«\nGültige Argumente sind:\n"
+                "  - »none«, »off«\n  - »simple«, »never«\n  - »existing«, »nil«\n"
+                "  - »numbered«, »t«"}),
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -890,6 +911,110 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------------------------
+
+// Backups as cp makes them, for every action that writes a file: the options, their variables,
+// and the old file's bytes under the backup's name.
+struct Backing {
+  const char* name;
+  std::vector<std::string> args;
+  Env env;           // added to the script's environment
+  std::string kept;  // the backup's name; "" for none
+  bool collection;   // --compile: the old collection is what is kept
+};
+
+class CliBackup : public ::testing::TestWithParam<Backing> {};
+
+TEST_P(CliBackup, KeepsTheOldFileAsCpWould) {
+  const Backing& b = GetParam();
+  const TempDir dir;
+  const std::string old_dat = Collection(ToSelect());
+  WriteFile(dir.path() / "drucker.dat", old_dat);
+  WriteFile(dir.path() / "drucker.tdt", "alt");
+  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
+  Env env = ScriptEnvironment();
+  env.insert(env.end(), b.env.begin(), b.env.end());
+  const auto run = Script(dir.path(), b.args, env);
+  ASSERT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(run.err, "");
+  Names expected{"drucker.dat", "drucker.tdt", "t.txt"};
+  if (!b.kept.empty()) expected.push_back(b.kept);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir.path()), expected);
+  if (!b.kept.empty()) {
+    EXPECT_EQ(ReadFile(dir.path() / b.kept), b.collection ? old_dat : "alt");
+  }
+  EXPECT_NE(ReadFile(dir.path() / (b.collection ? "drucker.dat" : "drucker.tdt")),
+            b.collection ? old_dat : "alt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliBackup,
+    ::testing::Values(
+        Backing{"None", {"-s2"}, {}, "", false},
+        Backing{"Short", {"-b", "-s2"}, {}, "drucker.tdt~", false},
+        Backing{"Long", {"--backup", "-s2"}, {}, "drucker.tdt~", false},
+        Backing{"Numbered", {"--backup=numbered", "-s2"}, {}, "drucker.tdt.~1~", false},
+        Backing{"Abbreviated", {"--backup=nu", "-s2"}, {}, "drucker.tdt.~1~", false},
+        Backing{"Off", {"--backup=off", "-s2"}, {}, "", false},
+        Backing{"SuffixAsksForOne", {"--suffix=.alt", "-s2"}, {}, "drucker.tdt.alt", false},
+        Backing{"VersionControl", {"-b", "-s2"}, {"VERSION_CONTROL=t"}, "drucker.tdt.~1~", false},
+        Backing{"VersionControlAloneAsksNothing", {"-s2"}, {"VERSION_CONTROL=t"}, "", false},
+        Backing{"OptionBeatsVariable",
+                {"--backup=simple", "-s2"},
+                {"VERSION_CONTROL=t"},
+                "drucker.tdt~",
+                false},
+        Backing{"SimpleBackupSuffix",
+                {"-b", "-s2"},
+                {"SIMPLE_BACKUP_SUFFIX=.sic"},
+                "drucker.tdt.sic",
+                false},
+        Backing{"Compile", {"--compile=t.txt", "-b"}, {}, "drucker.dat~", true}),
+    CaseName());
+
+TEST(CliBackupVariable, AnUnknownVersionControlIsABadCommandLine) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToSelect()));
+  Env env = ScriptEnvironment();
+  env.push_back("VERSION_CONTROL=ja");
+  const auto run = Script(dir.path(), {"-b", "-s2"}, env);
+  EXPECT_EQ(run.status, ExitStatus::Exited(64));
+  EXPECT_TRUE(run.err.starts_with("dat2tdt: ungültiges Argument »ja« für »$VERSION_CONTROL«\n"))
+      << run.err;
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+// The list's Enter keeps the old driver too.
+TEST(CliBackupScreen, EnterKeepsTheOldDriver) {
+  const TempDir dir;
+  const auto records = Numbered(3);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  WriteFile(dir.path() / "drucker.tdt", "alt");
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY, "--backup=numbered"};
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitForList());
+  run.ExpectKeysWrite(key::kEnter, records[0]);
+  EXPECT_EQ(ReadFile(dir.path() / "drucker.tdt.~1~"), "alt");
+}
+
+// --compile --check (-c, as tic -c) reads and checks the text and writes nothing.
+TEST(CliCheck, ReadsTheTextAndWritesNothing) {
+  const TempDir dir;
+  WriteFile(dir.path() / "gut.txt", "name \"Neu\"\ninit ESC \"@\"\n");
+  WriteFile(dir.path() / "schlecht.txt", "name \"Neu\"\nunsinn 1\n");
+  for (const char* check : {"--check", "-c"}) {
+    const auto good = Script(dir.path(), {"--compile=gut.txt", check});
+    EXPECT_EQ(good.status, ExitStatus::Exited(0)) << good.err;
+    EXPECT_EQ(good.out + good.err, "");
+    const auto bad = Script(dir.path(), {check, "--compile=schlecht.txt"});
+    EXPECT_EQ(bad.status, ExitStatus::Exited(65));
+    EXPECT_TRUE(bad.err.starts_with("dat2tdt: schlecht.txt:2: ")) << bad.err;
+    EXPECT_EQ(Entries(dir.path()), (Names{"gut.txt", "schlecht.txt"}));
+  }
+}
 
 // The screen program reads the collection --file names; --no-mouse is taken.
 TEST(CliScreen, ListsTheNamedCollection) {
