@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cli/entry_finder.h"
+#include "cli/help_text.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -40,6 +41,21 @@ constexpr int kRefused = 1;
 // A script reads whatever it cannot type as '?', the same in the list and in a name it gives.
 LocaleCharset UserCharset() {
   return {console::UserCodeset(), [](Byte) { return '?'; }};
+}
+
+// UTF-8 text in the user's character set, '?' for each character the set lacks.
+std::string ForTheReader(std::string_view utf8) {
+  const LocaleCharset charset = UserCharset();
+  if (auto whole = charset.FromUtf8(utf8)) return *std::move(whole);
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t n = 1;
+    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
+    const auto one = charset.FromUtf8(utf8.substr(at, n));
+    out += one ? *one : "?";
+    at += n;
+  }
+  return out;
 }
 
 // Who chose the collection's name: the user with --file, else the program.
@@ -149,13 +165,13 @@ bool Refused(const Options& options, const Ends& ends) {
 
 int Help(const Options& options) {
   if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
-  Deliver(std::string(kStandardStream), HelpText());
+  Deliver(std::string(kStandardStream), ForTheReader(HelpText()));
   return 0;
 }
 
 int Version(const Options& options) {
   if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
-  Deliver(std::string(kStandardStream), VersionText());
+  Deliver(std::string(kStandardStream), ForTheReader(VersionText()));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/actions.h"
+#include "cli/help_text.h"
 #include "cli/last_resort.h"
 #include "cli/options.h"
 #include "cli/streams.h"
@@ -25,7 +26,7 @@ int Run(int argc, char** argv) {
   const std::span<char* const> args(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
   const std::optional<Options> options = ParseOptions(args, error);
   if (!options) {
-    Complain(error + "\nAufruf: dat2tdt --help");
+    Complain(error + '\n' + HelpHint());
     return kBadCommandLine;
   }
   // The screen program keeps the PC line, which lands where its user is looking.

@@ -185,40 +185,4 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   return options;
 }
 
-std::string HelpText() {
-  return "Aufruf: dat2tdt [--file=DAT] [--no-mouse]\n"
-         "  oder: dat2tdt [--file=DAT] --list\n"
-         "  oder: dat2tdt [--file=DAT] --select=N|NAME [--output=DATEI|-] [--force]\n"
-         "  oder: dat2tdt [--file=DAT] --dump [--output=DATEI|-]\n"
-         "  oder: dat2tdt --compile=TEXT|- [--output=DAT|-] [--force]\n"
-         "Wählt einen Drucker aus der Sammlung drucker.dat und schreibt ihn als Treiber\n"
-         "drucker.tdt. Ohne Aktion zeigt dat2tdt die Liste der Drucker auf dem Terminal.\n"
-         "\n"
-         "Aktionen:\n"
-         "  -l, --list            jeden Eintrag als Zeile \"NUMMER<Tab>NAME\" ausgeben\n"
-         "  -s, --select=N|NAME   den Eintrag N (nur Ziffern) oder den ersten namens NAME\n"
-         "                        als Treiber schreiben, wie Enter in der Liste\n"
-         "      --dump            die Sammlung als bearbeitbaren Text ausgeben\n"
-         "      --compile=TEXT|-  aus dem Text (- = Standardeingabe) die Sammlung machen\n"
-         "  -h, --help            diese Hilfe ausgeben\n"
-         "  -V, --version         die Version ausgeben\n"
-         "\n"
-         "Optionen:\n"
-         "  -f, --file=DAT        die Sammlung DAT statt drucker.dat\n"
-         "  -o, --output=DATEI|-  wohin geschrieben wird (- = Standardausgabe); sonst\n"
-         "                        drucker.tdt (--select), die Standardausgabe (--dump),\n"
-         "                        drucker.dat (--compile)\n"
-         "      --no-mouse        die Liste ohne Maus bedienen\n"
-         "      --force           mit --output=- den Treiber (--select) oder die\n"
-         "                        Sammlung (--compile) auch auf ein Terminal ausgeben\n"
-         "\n"
-         "Rückgabewert: 0 in Ordnung; 1 kein solcher Eintrag oder kein Terminal;\n"
-         "2, 3, 4, 5, 100, 101 Dateifehler; 64 falscher Aufruf; 65 Fehler im Text.\n"
-         "Das Textformat beschreibt \"man dat2tdt\".\n";
-}
-
-std::string VersionText() {
-  return "dat2tdt " DAT2TDT_VERSION "\nLizenz: MIT\n";
-}
-
 }  // namespace cli

@@ -41,9 +41,4 @@ struct Options {
 // that is none of cp's. A repeated option keeps its last value.
 std::optional<Options> ParseOptions(std::span<char* const> args, std::string& error);
 
-// The usage in German, every option long and short, for --help.
-std::string HelpText();
-// "dat2tdt X.Y.Z" and the licence, for --version.
-std::string VersionText();
-
 }  // namespace cli

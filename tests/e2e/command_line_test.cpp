@@ -80,6 +80,9 @@ DetachedRun Shell(const fs::path& dir, const std::string& command) {
   return testsupport::RunWithoutTerminal(options, kDeadline);
 }
 
+// The last line of a bad command line's message, as GNU programs write it in German.
+const std::string kHint = "„dat2tdt --help“ liefert weitere Informationen.";
+
 bool HasEscape(const std::string& bytes) {
   return bytes.find('\x1b') != std::string::npos;
 }
@@ -101,7 +104,7 @@ TEST_P(CliBadCommandLine, EndsAt64BeforeOpeningAnything) {
   ASSERT_EQ(::mkfifo((dir.path() / "drucker.dat").c_str(), 0600), 0);
   const auto run = Script(dir.path(), GetParam().args);
   ASSERT_EQ(run.status, ExitStatus::Exited(64)) << run.err;
-  EXPECT_EQ(run.err, std::string("dat2tdt: ") + GetParam().reason + "\nAufruf: dat2tdt --help\n");
+  EXPECT_EQ(run.err, std::string("dat2tdt: ") + GetParam().reason + "\n" + kHint + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
 }
@@ -185,9 +188,17 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
   for (const char* option : {"--version", "-V"}) {
     const auto run = Script(dir.path(), {option});
     EXPECT_EQ(run.status, ExitStatus::Exited(0));
-    EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() + "\nLizenz: MIT\n");
+    // As GNU programs: the version, the copyright line of LICENSE, the licence and the
+    // warranty.
+    EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() +
+                           "\nCopyright (C) 2026 the dat2tdt authors\n"
+                           "Lizenz MIT: <https://opensource.org/licenses/MIT>.\n"
+                           "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+                           "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n");
     EXPECT_EQ(run.err, "");
   }
+  const std::string licence = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "LICENSE");
+  EXPECT_NE(licence.find("\nCopyright (c) 2026 the dat2tdt authors\n"), std::string::npos);
   // The man page the build makes names the same version in its header.
   const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
   EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
@@ -200,13 +211,40 @@ TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
     EXPECT_EQ(run.status, ExitStatus::Exited(0));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("Aufruf: dat2tdt")) << run.out;
-    for (const char* name :
-         {"--file", "--list", "--select", "--output", "--dump", "--compile", "--help", "--version",
-          "--no-mouse", "--force", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
+    for (const char* name : {"--file", "--list", "--select", "--show", "--output", "--dump",
+                             "--compile", "--help", "--version", "--no-mouse", "--force", "--check",
+                             "--backup[=ART]", "--suffix", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,",
+                             "-c,", "-b,", "-S,", "VERSION_CONTROL", "SIMPLE_BACKUP_SUFFIX",
+                             // The list's keys, and where the sample collection was installed.
+                             "Tasten der Liste:", "Bild auf, Bild ab", "Enter", "Doppelklick",
+                             "/share/dat2tdt/drucker.dat."}) {
       EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
   }
   EXPECT_EQ(Entries(dir.path()), Names{});
+}
+
+// Help is text for the reader, in the locale's character set.
+TEST(CliHelp, IsInTheLocalesCharacterSet) {
+  const TempDir dir;
+  struct Case {
+    Env env;
+    const char* status_line;
+  };
+  for (const Case& c : {Case{ScriptEnvironment(),
+                             "R\xc3\xbc"
+                             "ckgabewert: 0"},
+                        Case{Latin1Environment(),
+                             "R\xfc"
+                             "ckgabewert: 0"},
+                        Case{ScriptEnvironment("C"), "R?ckgabewert: 0"}}) {
+    const auto run = Script(dir.path(), {"--help"}, c.env);
+    EXPECT_EQ(run.status, ExitStatus::Exited(0));
+    EXPECT_NE(run.out.find(c.status_line), std::string::npos) << run.out;
+    if (c.status_line[1] != '\xc3') {
+      EXPECT_EQ(run.out.find('\xc3'), std::string::npos) << run.out;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -857,7 +895,7 @@ TEST(CliMessages, EscapeControlBytesOfAnUnknownOption) {
   const TempDir dir;
   const auto run = Script(dir.path(), {"--\x1b[31m", "--list"});
   EXPECT_EQ(run.status, ExitStatus::Exited(64));
-  EXPECT_EQ(run.err, "dat2tdt: unbekannte Option »--\\033[31m«\nAufruf: dat2tdt --help\n");
+  EXPECT_EQ(run.err, "dat2tdt: unbekannte Option »--\\033[31m«\n" + kHint + "\n");
 }
 
 // Raw driver bytes are refused on a terminal, unless --force; text and files are not.
@@ -1048,8 +1086,7 @@ TEST(CliScreen, ABadCommandLineLeavesTheTerminalAlone) {
   options.argv = {DAT2TDT_BINARY, "--bogus"};
   ProgramRun run(options);
   EXPECT_EQ(run.End(), ExitStatus::Exited(64));
-  EXPECT_EQ(run.Pty().Output(),
-            "dat2tdt: unbekannte Option »--bogus«\r\nAufruf: dat2tdt --help\r\n");
+  EXPECT_EQ(run.Pty().Output(), "dat2tdt: unbekannte Option »--bogus«\r\n" + kHint + "\r\n");
   EXPECT_TRUE(testsupport::SameTermios(run.Pty().TermiosBefore(), run.Pty().TermiosNow()));
   EXPECT_EQ(Entries(dir.path()), Names{});
 }
