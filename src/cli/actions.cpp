@@ -112,10 +112,15 @@ std::string OutputOf(const Options& options, const std::string& fallback) {
 }
 
 // Writes to the output the user named, or to the action's own default.
-void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
-  Deliver(OutputOf(options, fallback), bytes,
+void DeliverOutput(const Options& options, const std::string& fallback,
+                   std::span<const std::string_view> pieces) {
+  Deliver(OutputOf(options, fallback), pieces,
           options.output ? converter::Named::kByUser : converter::Named::kByProgram,
           options.backup);
+}
+
+void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
+  DeliverOutput(options, fallback, std::span(&bytes, 1));
 }
 
 // What an action reads and writes: "-" a standard stream, "" none.
@@ -245,17 +250,31 @@ int Compile(const Options& options) {
   const std::string output = options.check ? "" : OutputOf(options, converter::kDatName);
   if (Refused(options, {options.argument, output, !options.check})) return kRefused;
   const bool from_stdin = options.argument == kStandardStream;
-  const auto parsed = ReadText(ReadWhole(options.argument));
-  if (const TextFault* fault = std::get_if<TextFault>(&parsed)) {
+  // The records in blocks that are never moved: the collection takes its own size in memory
+  // and no more, however large it is.
+  constexpr std::size_t kBlockRecords = 1024;
+  std::vector<std::vector<converter::Druckerdef>> blocks;
+  const auto take = [&blocks](const converter::Druckerdef& d) {
+    if (blocks.empty() || blocks.back().size() == kBlockRecords) {
+      blocks.emplace_back().reserve(kBlockRecords);
+    }
+    blocks.back().push_back(d);
+  };
+  Input input(options.argument);
+  const auto fault = ReadText([&input](std::span<char> into) { return input.Read(into); }, take);
+  input.Close();
+  if (fault) {
     Complain((from_stdin ? std::string(kStdinName) : console::Printable(options.argument)) + ":" +
              std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }
   if (options.check) return 0;
-  const auto& entries = std::get<std::vector<converter::Druckerdef>>(parsed);
-  std::string bytes(entries.size() * converter::kRecordSize, '\0');
-  if (!entries.empty()) std::memcpy(bytes.data(), entries.data(), bytes.size());
-  DeliverOutput(options, converter::kDatName, bytes);
+  std::vector<std::string_view> pieces;
+  for (const auto& block : blocks) {
+    pieces.emplace_back(reinterpret_cast<const char*>(block.data()),
+                        block.size() * converter::kRecordSize);
+  }
+  DeliverOutput(options, converter::kDatName, pieces);
   return 0;
 }
 

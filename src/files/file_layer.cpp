@@ -1,6 +1,7 @@
 // The converter's file operations: POSIX calls, errno turned into PC numbers, safe replacement.
 #include "files/file_layer.h"
 
+#include <sys/file.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -16,6 +17,10 @@
 namespace converter {
 
 namespace {
+
+// How long an in-place write waits for another writer of the same file, and how often it looks.
+constexpr std::chrono::seconds kLockWait{5};
+constexpr std::chrono::nanoseconds kLockPoll = std::chrono::milliseconds{10};
 
 [[noreturn]] void Fail(int err, IoKind kind, std::string_view operation, std::string_view name) {
   IoStop(PcErrorNumber(err, kind), operation, name);
@@ -65,15 +70,17 @@ bool PermissionKind(int err) {
 }
 
 // 0 when every byte went out, else the errno of the failure.
-int PutAll(int fd, std::string_view bytes, const WriteCalls& calls) {
-  while (!bytes.empty()) {
-    const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+int PutAll(int fd, std::span<const std::string_view> pieces, const WriteCalls& calls) {
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
-    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
 }
@@ -84,8 +91,9 @@ struct Failure {
 };
 
 // Writes, flushes and closes `fd`; the first step that failed, if any.
-std::optional<Failure> WriteAndClose(int fd, std::string_view bytes, const WriteCalls& calls) {
-  if (const int err = PutAll(fd, bytes, calls)) {
+std::optional<Failure> WriteAndClose(int fd, std::span<const std::string_view> pieces,
+                                     const WriteCalls& calls) {
+  if (const int err = PutAll(fd, pieces, calls)) {
     ::close(fd);
     return Failure{"write", err};
   }
@@ -128,9 +136,9 @@ std::string RandomSuffix() {
 // as `backup` asks; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls,
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls,
          const Backup& backup)
-      : name_(name), bytes_(bytes), calls_(calls), backup_(backup) {}
+      : name_(name), pieces_(pieces), calls_(calls), backup_(backup) {}
 
   [[noreturn]] void Stop(int err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -185,22 +193,48 @@ class Writer {
     copy.entry = backup;
     copy.exists = ::fstatat(dir, backup.c_str(), &copy.st, AT_SYMLINK_NOFOLLOW) == 0;
     // The system's own calls: what a test makes fail is the write the backup is for.
-    Writer(shown, bytes, WriteCalls{}, Backup{}).ToEntry(copy, Named::kByProgram);
+    const std::string_view whole = bytes;
+    Writer(shown, std::span(&whole, 1), WriteCalls{}, Backup{}).ToEntry(copy, Named::kByProgram);
     // A backup has the mode of what it keeps; where that is refused it keeps its own.
     ::fchmodat(dir, backup.c_str(), st.st_mode & 07777, 0);
   }
 
   // Truncates and writes the file itself, as a plain create would; a failure after the
-  // create leaves the file incomplete.
+  // create leaves the file incomplete. A regular file is locked from its truncation to its
+  // last byte, so that two writers at once write one after the other, each its whole file.
   void InPlace(int dir, const std::string& entry, Named named) const {
-    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
+    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT, named, 0666);
     if (fd < 0) Stop(errno, IoKind::kOpen, "create");
-    if (const auto failure = WriteAndClose(fd, bytes_, calls_)) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (const int err = regular ? LockAndTruncate(fd) : 0) {
+      ::close(fd);
+      Stop(err, IoKind::kOpen, "create");
+    }
+    if (const auto failure = WriteAndClose(fd, pieces_, calls_)) {
       Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
 
  private:
+  // Takes the exclusive lock on `fd`, waiting for another writer up to kLockWait, and
+  // truncates the file; 0, or the errno of the failure (EWOULDBLOCK: the lock stayed held).
+  // The lock goes with the descriptor's close.
+  static int LockAndTruncate(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+      // A signal that ends the program ends it in this sleep as anywhere else.
+      const timespec pause{0, kLockPoll.count()};
+      ::nanosleep(&pause, nullptr);
+    }
+    while (::ftruncate(fd, 0) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    return 0;
+  }
+
   // Writes a temporary file beside the target, with `mode` and the owner and group of `old`
   // (a new file keeps its own), and renames it over the target. False, with nothing changed,
   // where the directory refuses the temporary file or the process may not give it the old
@@ -225,7 +259,7 @@ class Writer {
       if (PermissionKind(err) || err == EINVAL) return false;
       Stop(err, IoKind::kOpen, "create");
     }
-    std::optional<Failure> failure = WriteAndClose(fd, bytes_, calls_);
+    std::optional<Failure> failure = WriteAndClose(fd, pieces_, calls_);
     // The old file itself becomes the backup: a second name for it, given only now that the
     // rename leaves that file alone.
     if (!failure && old != nullptr) KeepAsBackup(target);
@@ -285,7 +319,7 @@ class Writer {
   }
 
   const std::string& name_;
-  std::string_view bytes_;
+  std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
   const Backup& backup_;
 };
@@ -386,7 +420,12 @@ int CreateAt(int dir, const char* name, int flags, mode_t mode) {
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
                const WriteCalls& calls, const Backup& backup) {
-  const Writer writer(name, bytes, calls, backup);
+  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
+}
+
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
+               const WriteCalls& calls, const Backup& backup) {
+  const Writer writer(name, pieces, calls, backup);
   ResolvedName target;
   if (named == Named::kByProgram) {
     if (const int err = ResolveName(name, LinkRule::kOwnerOnly, target)) {

@@ -102,9 +102,12 @@ struct WriteCalls {
 // leaves it incomplete) where a replacement would change what the name stands for — further
 // hard links, a device, an owner or group the process may not give — or where the directory
 // refuses a new file for want of permission (EACCES, EPERM, EROFS) while the file itself may
-// be written. Any other failure to make the temporary file (a full disk or inode table: 101)
-// stops with the old file whole. A file that may not be written is refused as before (5), and
-// a directory of that name is access denied and left alone.
+// be written. A regular file written in place is locked (flock) from its truncation to its
+// last byte; a second writer waits for the lock up to 5 seconds, then writes after the first,
+// or, while the lock stays held, stops with access denied (5) and writes nothing. Any other failure
+// to make the temporary file (a full disk or inode table: 101) stops with the old file whole. A
+// file that may not be written is refused as before (5), and a directory of that name is access
+// denied and left alone.
 //
 // An existing regular file is first kept as `backup` asks: where it is replaced, the old file
 // itself gets the backup's name (a hard link made just before the rename, which leaves it
@@ -112,5 +115,10 @@ struct WriteCalls {
 // a failed write leaves the old bytes whole under the backup's name. A stream gets none.
 void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
                const WriteCalls& calls = {}, const Backup& backup = {});
+// The same for bytes in pieces, written one after another: a large file is never copied into
+// one piece first.
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
+               Named named = Named::kByProgram, const WriteCalls& calls = {},
+               const Backup& backup = {});
 
 }  // namespace converter

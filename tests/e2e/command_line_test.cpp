@@ -14,6 +14,7 @@
 
 #include "e2e/program_run.h"
 #include "support/case_name.h"
+#include "support/sanitizer.h"
 #include "toolkit/startup.h"
 
 namespace e2e {
@@ -635,7 +636,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "# Kopf\n\nname \"A\"\ninit ESC\n\nname \"B\"\ninit 300\n", "7"},
                       SyntaxError{"BeforeTheFirstName", "init ESC\n", "1"},
                       SyntaxError{"NotUtf8", "name \"A\"\nname \"\xfc\"\n", "2"},
-                      SyntaxError{"ControlCharacter", "name \"A\x1b\"\n", "1"}),
+                      SyntaxError{"ControlCharacter", "name \"A\x1b\"\n", "1"},
+                      SyntaxError{"ByteOrderMarkOnALaterLine", "name\n\xef\xbb\xbfname\n", "2"},
+                      SyntaxError{"NoBreakSpace", "name\xc2\xa0\"a\"\n", "1"},
+                      SyntaxError{"LinesEndedByCrAlone", "name \"A\"\rinit ESC\r", "1"},
+                      SyntaxError{"LongLine", "name\n#" + std::string(70000, 'x') + "\n", "2"}),
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -1053,6 +1058,49 @@ TEST(CliCheck, ReadsTheTextAndWritesNothing) {
     EXPECT_EQ(Entries(dir.path()), (Names{"gut.txt", "schlecht.txt"}));
   }
 }
+
+// Room for the program itself beside what it must hold (it needs about 6 MiB of address space
+// in the release build): the limit the memory tests give it on top of the output's size.
+constexpr std::size_t kProgramKiB = 16 * 1024;
+
+// Under `ulimit -v`, --compile holds no more than the collection it makes: a text of 180,000
+// entries (1.6 MB) makes 104 MB.
+TEST(CliMemory, CompileHoldsTheOutputAndAConstant) {
+  if (testsupport::kAddressSanitizer) GTEST_SKIP() << "the sanitizers reserve terabytes";
+  const TempDir dir;
+  constexpr std::size_t kEntries = 180000;
+  std::string text;
+  for (std::size_t i = 0; i < kEntries; ++i) text += "name \"A\"\n";
+  WriteFile(dir.path() / "t.txt", text);
+  const std::size_t limit = kEntries * testsupport::kRecordSize / 1024 + kProgramKiB;
+  const auto run = Shell(dir.path(), "ulimit -v " + std::to_string(limit) +
+                                         " && exec \"$0\" --compile=t.txt --output=neu.dat");
+  EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  const std::string bytes = ReadFile(dir.path() / "neu.dat");
+  ASSERT_EQ(bytes.size(), kEntries * testsupport::kRecordSize);
+  const std::string one = Collection({Record().Name("A")});
+  EXPECT_EQ(bytes.substr(0, one.size()), one);
+  EXPECT_EQ(bytes.substr(bytes.size() - one.size()), one);
+}
+
+// A line of 100 MB is refused at its line before it is read whole, in a program's room alone.
+TEST(CliMemory, ALongLineIsAFaultFoundEarly) {
+  if (testsupport::kAddressSanitizer) GTEST_SKIP() << "the sanitizers reserve terabytes";
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", "alt");
+  for (const char* line : {"#", "name \"A"}) {
+    SCOPED_TRACE(line);
+    const auto run = Shell(dir.path(), "ulimit -v " + std::to_string(kProgramKiB) +
+                                           " && { printf 'name\\n%s' '" + line +
+                                           "'; head -c 100000000 /dev/zero | tr '\\0' x; } | "
+                                           "\"$0\" --compile=-");
+    EXPECT_EQ(run.status, ExitStatus::Exited(65)) << run.err;
+    EXPECT_EQ(run.err, "dat2tdt: Standardeingabe:2: Zeile länger als 65536 Bytes\n");
+    EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), "alt");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 
 // The screen program reads the collection --file names; --no-mouse is taken.
 TEST(CliScreen, ListsTheNamedCollection) {
