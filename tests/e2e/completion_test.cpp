@@ -187,6 +187,8 @@ TEST(CompletionInstall, GoesWhereEachShellLooks) {
             testsupport::ReadFile(kCompletions / "dat2tdt.fish"));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "bin/dat2tdt"));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1.gz"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man5/drucker.dat.5.gz"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/dat2tdt/drucker.dat"));
 }
 
 }  // namespace
