@@ -20,6 +20,7 @@
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
 #include "io/standard_streams.h"
+#include "io/translation.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
 #include "terminal/tty/controlling_terminal.h"
@@ -29,6 +30,8 @@ namespace cli {
 
 namespace {
 
+using console::Fill;
+using console::Tr;
 using terminal::LocaleCharset;
 
 constexpr const char* kTdtName = "drucker.tdt";
@@ -68,8 +71,9 @@ converter::Named DatNamed(const Options& options) {
 std::size_t LoadTable(const Options& options) {
   const std::size_t held = converter::LoadAndCount(options.file, DatNamed(options));
   if (held > converter::kMaxEntries) {
-    Complain(console::Printable(options.file) + ": die Sammlung hält " + std::to_string(held) +
-             " Einträge; benutzt werden die ersten " + std::to_string(converter::kMaxEntries));
+    Complain(Fill(Tr("%1: die Sammlung hält %2 Einträge; benutzt werden die ersten %3"),
+                  {console::Printable(options.file), std::to_string(held),
+                   std::to_string(converter::kMaxEntries)}));
   }
   return held;
 }
@@ -87,16 +91,20 @@ Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& 
   if (found.entry != 0) return found.entry;
   constexpr std::size_t kShownCandidates = 10;
   std::string message;
+  const std::string file = console::Printable(options.file);
   if (found.ambiguous) {
-    message = console::Printable(options.file) + ": " + Quoted(options.argument) + " passt auf " +
-              std::to_string(found.candidates.size()) + " Einträge";
-    message += found.candidates.size() > kShownCandidates ? ", die ersten zehn:" : ":";
+    message = Fill(found.candidates.size() > kShownCandidates
+                       ? Tr("%1: %2 passt auf %3 Einträge, die ersten zehn:")
+                       : Tr("%1: %2 passt auf %3 Einträge:"),
+                   {file, Quoted(options.argument), std::to_string(found.candidates.size())});
   } else {
-    std::string count = "die Sammlung hat " + std::to_string(held);
-    if (held > converter::Anzahl) count += ", benutzt werden " + std::to_string(converter::Anzahl);
-    message = console::Printable(options.file) + ": kein Eintrag " + Quoted(options.argument) +
-              " (" + count + ")";
-    if (!found.candidates.empty()) message += "; meinten Sie:";
+    const std::string count = held > converter::Anzahl
+                                  ? Fill(Tr("die Sammlung hat %1, benutzt werden %2"),
+                                         {std::to_string(held), std::to_string(converter::Anzahl)})
+                                  : Fill(Tr("die Sammlung hat %1"), {std::to_string(held)});
+    message = Fill(found.candidates.empty() ? Tr("%1: kein Eintrag %2 (%3)")
+                                            : Tr("%1: kein Eintrag %2 (%3); meinten Sie:"),
+                   {file, Quoted(options.argument), count});
   }
   message += '\n';
   const std::size_t shown = std::min(found.candidates.size(), kShownCandidates);
@@ -136,24 +144,27 @@ std::string Refusal(const Options& options, const Ends& ends) {
   const bool from_stdin = ends.input == kStandardStream;
   const bool to_stdout = ends.output == kStandardStream;
   if (from_stdin && console::WasClosed(STDIN_FILENO)) {
-    return std::string(kStdinName) + " ist geschlossen";
+    return Fill(Tr("%1 ist geschlossen"), {Tr(kStdinName)});
   }
   if (to_stdout && console::WasClosed(STDOUT_FILENO)) {
-    return std::string(kStdoutName) + " ist geschlossen";
+    return Fill(Tr("%1 ist geschlossen"), {Tr(kStdoutName)});
   }
   // As gzip does: bytes that may hold escape sequences would act on the terminal.
   if (ends.raw && to_stdout && !options.force && ::isatty(STDOUT_FILENO) == 1) {
     // A driver is also there to be read: --show gives it as text.
-    const char* read = options.action == Action::kSelect ? "mit --show lesen, " : "";
-    return std::string(kStdoutName) + " ist ein Terminal: " + read +
-           "mit --output=DATEI in eine Datei schreiben (oder --force)";
+    return Fill(options.action == Action::kSelect
+                    ? Tr("%1 ist ein Terminal: mit --show lesen, mit --output=DATEI in eine "
+                         "Datei schreiben (oder --force)")
+                    : Tr("%1 ist ein Terminal: mit --output=DATEI in eine Datei schreiben (oder "
+                         "--force)"),
+                {Tr(kStdoutName)});
   }
   if (!ends.input.empty() && !ends.output.empty() && SameFile(ends.input, ends.output)) {
     const auto name = [](const std::string& n, std::string_view stream) {
       return n == kStandardStream ? std::string(stream) : Quoted(n);
     };
-    return "die Ausgabe " + name(ends.output, kStdoutName) + " ist die Eingabe " +
-           name(ends.input, kStdinName) + ": nichts geschrieben";
+    return Fill(Tr("die Ausgabe %1 ist die Eingabe %2: nichts geschrieben"),
+                {name(ends.output, Tr(kStdoutName)), name(ends.input, Tr(kStdinName))});
   }
   return "";
 }
@@ -264,8 +275,8 @@ int Compile(const Options& options) {
   const auto fault = ReadText([&input](std::span<char> into) { return input.Read(into); }, take);
   input.Close();
   if (fault) {
-    Complain((from_stdin ? std::string(kStdinName) : console::Printable(options.argument)) + ":" +
-             std::to_string(fault->line) + ": " + fault->reason);
+    Complain((from_stdin ? std::string(Tr(kStdinName)) : console::Printable(options.argument)) +
+             ":" + std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }
   if (options.check) return 0;

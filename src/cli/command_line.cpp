@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/streams.h"
 #include "files/halt.h"
+#include "io/translation.h"
 
 namespace cli {
 
@@ -57,6 +58,7 @@ int Run(int argc, char** argv) {
 int Main(int argc, char** argv) {
   // Before anything opens a file, so that none of them becomes standard output or error.
   if (int status = 0; !TakeClosedStandardStreams(status)) return status;
+  console::StartTranslation();
   std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
   EndUncaughtForWantOfMemory();
   try {

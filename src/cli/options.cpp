@@ -9,10 +9,14 @@
 
 #include "cli/streams.h"
 #include "converter/table.h"
+#include "io/translation.h"
 
 namespace cli {
 
 namespace {
+
+using console::Fill;
+using console::Tr;
 
 // Values of the options without a short form.
 enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption, kShowOption };
@@ -76,10 +80,10 @@ Action ActionOf(int value) {
 // Why getopt_long refused `element` with '?'.
 std::string Refusal(std::string_view element) {
   if (optopt == 0) {  // a long option it does not know
-    return "unbekannte Option " + Quoted(element.substr(0, element.find('=')));
+    return Fill(Tr("unbekannte Option %1"), {Quoted(element.substr(0, element.find('=')))});
   }
-  if (Known(optopt) != nullptr) return Quoted(LongName(optopt)) + " nimmt keinen Wert";
-  return "unbekannte Option " + Quoted(std::string("-") + static_cast<char>(optopt));
+  if (Known(optopt) != nullptr) return Fill(Tr("%1 nimmt keinen Wert"), {Quoted(LongName(optopt))});
+  return Fill(Tr("unbekannte Option %1"), {Quoted(std::string("-") + static_cast<char>(optopt))});
 }
 
 }  // namespace
@@ -111,7 +115,9 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     if (c == -1) break;
     const std::string_view element = argv[static_cast<std::size_t>(optind - 1)];
     if (c == '?') return refuse(Refusal(element));
-    if (c == ':') return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
+    if (c == ':') {
+      return refuse(Fill(Tr("%1 braucht einen Wert"), {Quoted(TypedName(optopt, element))}));
+    }
     const std::string value = optarg != nullptr ? optarg : "";
     if (c == kNoMouseOption || c == kForceOption || c == 'c') {
       (c == kNoMouseOption ? options.no_mouse : c == 'c' ? options.check : options.force) = true;
@@ -124,7 +130,8 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     }
     if (c == 'S') {
       if (value.empty() || value.find('/') != std::string::npos) {
-        return refuse(Quoted("--suffix") + " braucht eine Endung ohne »/«");
+        return refuse(
+            Fill(Tr("%1 braucht eine Endung ohne %2"), {Quoted("--suffix"), Quoted("/")}));
       }
       backup = true;
       suffix = value;
@@ -132,8 +139,9 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     }
     if (value.empty() && Known(c)->has_arg == required_argument) {
       const bool entry = c == 's' || c == kShowOption;
-      return refuse(Quoted(LongName(c)) + (entry ? " braucht eine Nummer oder einen Namen"
-                                                 : " braucht einen Dateinamen"));
+      return refuse(Fill(
+          entry ? Tr("%1 braucht eine Nummer oder einen Namen") : Tr("%1 braucht einen Dateinamen"),
+          {Quoted(LongName(c))}));
     }
     if (c == 'f') {
       options.file = value;
@@ -142,8 +150,8 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
       options.output = value;
     } else {
       if (action_option != 0 && ActionOf(action_option) != ActionOf(c)) {
-        return refuse("nur eine Aktion auf einmal: " + Quoted(LongName(action_option)) + " und " +
-                      Quoted(LongName(c)));
+        return refuse(Fill(Tr("nur eine Aktion auf einmal: %1 und %2"),
+                           {Quoted(LongName(action_option)), Quoted(LongName(c))}));
       }
       action_option = c;
       options.action = ActionOf(c);
@@ -151,34 +159,37 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     }
   }
   if (optind < argc) {
-    return refuse("unerwartetes Argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
+    return refuse(
+        Fill(Tr("unerwartetes Argument %1"), {Quoted(argv[static_cast<std::size_t>(optind)])}));
   }
   const bool writes_a_file = options.action == Action::kSelect || options.action == Action::kDump ||
                              options.action == Action::kCompile;
   if (options.output && !writes_a_file) {
-    return refuse(Quoted("--output") + " gehört zu --select, --dump oder --compile");
+    return refuse(Fill(Tr("%1 gehört zu --select, --dump oder --compile"), {Quoted("--output")}));
   }
   if (options.file_given && options.action == Action::kCompile) {
-    return refuse(Quoted("--file") + " passt nicht zu --compile: die neue Sammlung nennt --output");
+    return refuse(Fill(Tr("%1 passt nicht zu --compile: die neue Sammlung nennt --output"),
+                       {Quoted("--file")}));
   }
   if (options.check && (options.action != Action::kCompile || options.output)) {
-    return refuse(Quoted("--check") + " gehört zu --compile ohne --output: es schreibt nichts");
+    return refuse(
+        Fill(Tr("%1 gehört zu --compile ohne --output: es schreibt nichts"), {Quoted("--check")}));
   }
   if (backup) {
     const bool writes = writes_a_file || options.action == Action::kScreen;
     if (!writes || options.check) {
-      return refuse(Quoted("--backup") +
-                    " gehört zu --select, --dump, --compile oder der Liste: sonst wird nichts "
-                    "geschrieben");
+      return refuse(Fill(Tr("%1 gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                            "nichts geschrieben"),
+                         {Quoted("--backup")}));
     }
     const char* env = std::getenv("VERSION_CONTROL");
     const bool from_env = !control && env != nullptr && *env != '\0';
     const std::string asked = control ? *control : from_env ? env : "existing";
     const auto parsed = converter::ParseBackupControl(asked);
     if (!parsed) {
-      return refuse("ungültiges Argument " + Quoted(asked) + " für " +
-                    Quoted(from_env ? "$VERSION_CONTROL" : "--backup") +
-                    "\nGültige Argumente sind:\n" + converter::BackupControlChoices());
+      return refuse(Fill(Tr("ungültiges Argument %1 für %2\nGültige Argumente sind:"),
+                         {Quoted(asked), Quoted(from_env ? "$VERSION_CONTROL" : "--backup")}) +
+                    '\n' + converter::BackupControlChoices(Quoted));
     }
     options.backup = {*parsed, converter::BackupSuffix(suffix)};
   }

@@ -8,14 +8,16 @@
 #include <string_view>
 
 #include "files/file_layer.h"
+#include "io/translation.h"
 
 namespace cli {
 
 // The name that stands for standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
-// What messages call the two streams.
-inline constexpr std::string_view kStdinName = "Standardeingabe";
-inline constexpr std::string_view kStdoutName = "Standardausgabe";
+// What messages call the two streams, in German; console::Tr gives them in the reader's
+// language.
+inline constexpr const char* kStdinName = N_("Standardeingabe");
+inline constexpr const char* kStdoutName = N_("Standardausgabe");
 
 // The file `name`, or standard input for "-", read a piece at a time. A failure is the I/O
 // failure stop, naming the file (or kStdinName).

@@ -78,14 +78,13 @@ std::optional<BackupControl> ParseBackupControl(std::string_view value) {
   return found;
 }
 
-std::string BackupControlChoices() {
+std::string BackupControlChoices(std::string (*quoted)(std::string_view)) {
   std::string out;
   for (std::size_t i = 0; i < kControlNames.size(); i += 2) {
-    out += "  - »";
-    out += kControlNames[i].name;
-    out += "«, »";
-    out += kControlNames[i + 1].name;
-    out += "«";
+    out += "  - ";
+    out += quoted(kControlNames[i].name);
+    out += ", ";
+    out += quoted(kControlNames[i + 1].name);
     if (i + 2 < kControlNames.size()) out += '\n';
   }
   return out;

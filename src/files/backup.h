@@ -24,8 +24,8 @@ struct Backup {
 // (argmatch's rule); nullopt for anything else.
 std::optional<BackupControl> ParseBackupControl(std::string_view value);
 // The lines that list the valid values, for a refusal: "  - »none«, »off«" ... as cp has
-// them, without a line end after the last.
-std::string BackupControlChoices();
+// them, each value as `quoted` gives it, without a line end after the last.
+std::string BackupControlChoices(std::string (*quoted)(std::string_view));
 
 // The suffix of simple backups: `given` (--suffix) where set, else SIMPLE_BACKUP_SUFFIX where
 // that is a usable suffix (not empty, no '/'), else "~".

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/translation.h"
 #include "terminal/output/pens.h"
 #include "terminal/output/sequences.h"
 
@@ -13,11 +14,14 @@ namespace terminal {
 namespace {
 
 std::string Text(TermSize now, TermSize needed, bool plain) {
-  const std::string times = plain ? " x " : " \u00d7 ";
-  return "Bitte das Fenster auf mindestens " + std::to_string(needed.cols) + times +
-         std::to_string(needed.rows) + " Zeichen " +
-         (plain ? "vergroessern" : "vergr\u00f6\u00dfern") + " (jetzt " + std::to_string(now.cols) +
-         times + std::to_string(now.rows) + ").";
+  // The plain form for a character set without the sign and the umlaut.
+  return console::Fill(
+      plain ? console::Tr("Bitte das Fenster auf mindestens %1 x %2 Zeichen vergroessern (jetzt "
+                          "%3 x %4).")
+            : console::Tr("Bitte das Fenster auf mindestens %1 × %2 Zeichen vergrößern (jetzt "
+                          "%3 × %4)."),
+      {std::to_string(needed.cols), std::to_string(needed.rows), std::to_string(now.cols),
+       std::to_string(now.rows)});
 }
 
 // Lines of at most `width` characters, broken between words, a word longer than a line

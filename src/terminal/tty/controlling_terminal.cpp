@@ -23,6 +23,7 @@
 
 #include "console/keys.h"
 #include "console/printable.h"
+#include "io/translation.h"
 #include "io/write_all.h"
 #include "terminal/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
@@ -40,10 +41,10 @@ namespace {
 using console::Input;
 using console::Page;
 
-constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
-constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
+constexpr const char* kNoTerminal = N_("kein Terminal (/dev/tty lässt sich nicht öffnen)");
+constexpr const char* kNoRawMode = N_("das Terminal (/dev/tty) kann nicht eingestellt werden");
 constexpr const char* kNoDescriptor =
-    "keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)";
+    N_("keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)");
 constexpr int kNoTerminalStatus = 1;
 // The number of the I/O stop for too many open files.
 constexpr int kNoDescriptorStatus = 4;
@@ -393,7 +394,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
-    error = descriptors ? kNoDescriptor : otherwise;
+    error = console::Tr(descriptors ? kNoDescriptor : otherwise);
     status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
   };
@@ -404,8 +405,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = "das Terminal (TERM=" + console::Printable(term != nullptr ? term : "") +
-            ") kann den Cursor nicht setzen";
+    error = console::Fill(console::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen"),
+                          {console::Printable(term != nullptr ? term : "")});
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;
