@@ -1,17 +1,23 @@
 # The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
-# make bench, make fuzz, make check-memory, make clean.
+# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web,
+# make screenshot-web, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
+# The browser build: emscripten's tree, and the static site it makes.
+WASM_BUILD ?= build-wasm
+WEB_SITE   ?= build-web
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
-CMAKE_FLAGS = -DDAT2TDT_WERROR=ON
+# The prefix is known when configuring: --help and the man page name the installed sample.
+CMAKE_FLAGS = -DDAT2TDT_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 # The sanitizer build takes Clang where it is installed (scripts/install-deps dev), so that both
 # compilers see every file with warnings as errors; GCC's sanitizers otherwise.
 ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
-.PHONY: all deps-build deps-test deps-dev build test test-normal test-asan run screenshot \
-        install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
+.PHONY: all deps-build deps-test deps-package deps-dev build test test-normal test-asan run \
+        screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean \
+        deps-web web test-web bench-web screenshot-web
 
 all: build
 
@@ -19,12 +25,16 @@ deps-build:
 	@scripts/install-deps build
 deps-test:
 	@scripts/install-deps test
+deps-package:
+	@scripts/install-deps package
 deps-dev:
 	@scripts/install-deps dev
+deps-web:
+	@scripts/install-deps web
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt docs
+	cmake --build $(BUILD) -j $(JOBS) --target dat2tdt
 
 test: deps-test test-normal test-asan
 
@@ -47,18 +57,19 @@ run: deps-build build
 	cp examples/drucker.dat $(BUILD)/run/drucker.dat
 	cd $(BUILD)/run && ../dat2tdt
 
-# The stripped program, man page, completion, examples and docs under PREFIX (and DESTDIR);
-# make uninstall removes exactly that again.
+# The stripped program, man page, completion, sample collection and docs under PREFIX (and
+# DESTDIR); make uninstall removes exactly that again.
 install: deps-build build
 	scripts/install-tree install $(BUILD) $(PREFIX)
 
 uninstall:
 	scripts/install-tree uninstall $(BUILD) $(PREFIX)
 
-# dat2tdt_<version>_<arch>.deb in build-deb, from a Release build with Debian's hardening
-# flags, checked by lintian and by running it from a scratch root.
-deb: deps-dev
-	scripts/package $(DEB_BUILD)
+# dat2tdt_<version>_<arch>.deb and the source package in build-deb, by dpkg-buildpackage;
+# checked by lintian, by a second build from the source package that must give the same bytes,
+# and by running the program unpacked into a scratch root.
+deb: deps-package
+	JOBS=$(JOBS) scripts/package $(DEB_BUILD)
 
 # clang-tidy on every source (.clang-tidy says which checks and why), clang-format's verdict.
 lint: deps-dev
@@ -89,6 +100,26 @@ screenshot: deps-dev
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The static site in WEB_SITE: the program built by emscripten with the page as its display.
+# emcc's optimizer finds Debian's acorn through NODE_PATH.
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DDAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) $(CMAKE_FLAGS) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
+
+# The site in headless Chromium, served from 127.0.0.1, against the Linux build's runs.
+test-web: web build
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) DAT2TDT_NATIVE=$(CURDIR)/$(BUILD)/dat2tdt \
+	  npm test
+
+# The page's budgets (size, load, start, keys) measured in headless Chromium.
+bench-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node budget.mjs
+
+# docs/web-screenshot.png: the page with the sample's list, taken in headless Chromium.
+screenshot-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node screenshot.mjs $(CURDIR)/docs/web-screenshot.png
 
 # Every build and package artefact: the build trees and the fuzzers' working corpora.
 clean:

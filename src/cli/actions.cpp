@@ -11,19 +11,19 @@
 
 #include "cli/entry_finder.h"
 #include "cli/help_text.h"
+#include "cli/screen_display.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
 #include "console/lifetime.h"
-#include "console/printable.h"
 #include "converter/program.h"
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
+#include "io/printable.h"
 #include "io/standard_streams.h"
 #include "io/translation.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
-#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {
@@ -192,10 +192,12 @@ int Version(const Options& options) {
 }
 
 int RunScreen(const Options& options) {
-  // The console is shown on the controlling terminal: the one place the two meet.
+  // Enter would replace the collection with its own driver.
+  if (Refused(options, {options.file, kTdtName})) return kRefused;
+  // The one place the console meets what it is shown on.
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status, !options.no_mouse);
+  auto display = OpenScreen(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;
@@ -281,6 +283,7 @@ int Compile(const Options& options) {
   }
   if (options.check) return 0;
   std::vector<std::string_view> pieces;
+  pieces.reserve(blocks.size());
   for (const auto& block : blocks) {
     pieces.emplace_back(reinterpret_cast<const char*>(block.data()),
                         block.size() * converter::kRecordSize);

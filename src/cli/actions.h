@@ -5,8 +5,9 @@
 
 namespace cli {
 
-// The list on the terminal for options.file: today's program. Status 1 without a terminal;
-// a file error is the stop in its PC form. options.no_mouse: the list without the mouse.
+// The list on the terminal for options.file: today's program. Status 1 without a terminal,
+// and, before the terminal is touched, where the collection is drucker.tdt itself; a file
+// error is the stop in its PC form. options.no_mouse: the list without the mouse.
 int RunScreen(const Options& options);
 
 // The scripted actions need no terminal and write no escape sequence; each returns the exit

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "console/printable.h"
 #include "files/file_layer.h"
+#include "io/printable.h"
 #include "io/translation.h"
 #include "io/write_all.h"
 

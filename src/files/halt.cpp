@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/lifetime.h"
-#include "console/printable.h"
+#include "io/printable.h"
 #include "io/translation.h"
 #include "io/write_all.h"
 

@@ -33,11 +33,16 @@ std::size_t SkipFormat(std::string_view s, std::size_t at) {
 bool TakesNumbers(std::string_view cap, int passed) {
   int highest = 0;  // the highest %pN
   int pops = 0;     // values a conversion takes straight from the parameters (termcap style)
+  // The index of the last character an operator at `i` takes with it, `extra` after it; false
+  // where the string ends before it (tiparm would read past the string's end).
+  const auto take = [&cap](std::size_t& i, std::size_t extra) {
+    i += extra;
+    return i < cap.size();
+  };
   for (std::size_t i = 0; i < cap.size(); ++i) {
     if (cap[i] != '%') continue;
-    if (++i < cap.size() && cap[i] == '%') continue;
-    i = SkipFormat(cap, i);
-    if (i >= cap.size()) break;
+    i = SkipFormat(cap, i + 1);
+    if (i >= cap.size()) return false;
     switch (cap[i]) {
       case 's':
       case 'l':
@@ -50,21 +55,23 @@ bool TakesNumbers(std::string_view cap, int passed) {
         ++pops;
         break;
       case 'p':
-        if (++i >= cap.size() || cap[i] < '1' || cap[i] > '9') return false;
+        if (!take(i, 1) || cap[i] < '1' || cap[i] > '9') return false;
         highest = std::max(highest, cap[i] - '0');
         break;
       case 'P':
       case 'g':
-        ++i;  // the variable's name
+        if (!take(i, 1)) return false;  // the variable's name
         break;
       case '\'':
-        i += 2;  // the character and its closing quote
+        if (!take(i, 2)) return false;  // the character and its closing quote
         break;
       case '{':
         while (i + 1 < cap.size() && IsDigit(cap[i + 1])) ++i;
+        // tiparm takes the character after the digits as the closing brace, whatever it is.
+        if (!take(i, 1)) return false;
         break;
       default:
-        break;  // an operator: it works on what is pushed
+        break;  // %% or an operator: it works on what is pushed
     }
   }
   return (highest > 0 ? highest : pops) <= passed;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/printable.h"
+#include "io/printable.h"
 #include "terminal/glyphs_cp437.h"
 
 namespace terminal {

@@ -203,6 +203,10 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
   // The man page the build makes names the same version in its header.
   const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
   EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
+  // And the Debian package is built as the newest entry of its changelog says.
+  const std::string changelog = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "debian" / "changelog");
+  EXPECT_TRUE(changelog.starts_with("dat2tdt (" + ProjectVersion() + ") "))
+      << changelog.substr(0, changelog.find('\n'));
 }
 
 TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
@@ -221,6 +225,8 @@ TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
                              "/share/dat2tdt/drucker.dat."}) {
       EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
+    // Where the install puts the sample collection, which is read only where it is named.
+    EXPECT_NE(run.out.find("/share/dat2tdt/drucker.dat."), std::string::npos) << run.out;
   }
   EXPECT_EQ(Entries(dir.path()), Names{});
 }
@@ -853,6 +859,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "exec \"$0\" --compile=t.txt",
                 "dat2tdt: die Ausgabe »drucker.dat« ist die Eingabe »t.txt«: nichts "
                 "geschrieben\n"},
+        Refusal{"ScreenOnTheDriversOwnName",
+                [](const fs::path& d) { fs::copy_file(d / "drucker.dat", d / "drucker.tdt"); },
+                "exec \"$0\" --file=drucker.tdt",
+                "dat2tdt: die Ausgabe »drucker.tdt« ist die Eingabe »drucker.tdt«: nichts "
+                "geschrieben\n"},
         // A standard stream closed at start is no empty one.
         Refusal{"CompileFromClosedStandardInput", nullptr, "exec \"$0\" --compile=- <&-",
                 "dat2tdt: Standardeingabe ist geschlossen\n"},
@@ -1061,7 +1072,7 @@ TEST(CliCheck, ReadsTheTextAndWritesNothing) {
 
 // Room for the program itself beside what it must hold (it needs about 6 MiB of address space
 // in the release build): the limit the memory tests give it on top of the output's size.
-constexpr std::size_t kProgramKiB = 16 * 1024;
+constexpr std::size_t kProgramKiB = std::size_t{16} * 1024;
 
 // Under `ulimit -v`, --compile holds no more than the collection it makes: a text of 180,000
 // entries (1.6 MB) makes 104 MB.
@@ -1115,16 +1126,28 @@ TEST(CliScreen, ListsTheNamedCollection) {
   run.ExpectKeysWrite(std::string(key::kDown) + std::string(key::kEnter), records[1]);
 }
 
-// On the screen a file error keeps the PC line, naming the file given.
+// On the screen a file error keeps the PC line, naming the file given, its control bytes as
+// escapes; a missing directory is path not found there too.
 TEST(CliScreen, KeepsTheRuntimeErrorLine) {
-  const TempDir dir;
-  auto options = Options(dir.path());
-  options.argv = {DAT2TDT_BINARY, "-f", "fehlt.dat"};
-  ProgramRun run(options);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(2));
-  EXPECT_NE(run.Pty().Output().find("Runtime error 002 at open fehlt.dat.\r\n"), std::string::npos)
-      << run.Pty().Output();
-  run.ExpectTerminalBack();
+  const struct {
+    const char* file;
+    int status;
+    const char* line;
+  } cases[] = {
+      {"fehlt.dat", 2, "Runtime error 002 at open fehlt.dat.\r\n"},
+      {"fehlt/x.dat", 3, "Runtime error 003 at open fehlt/x.dat.\r\n"},
+      {"a\nb\x1b[31mRED\x9b", 2, "Runtime error 002 at open a\\nb\\033[31mRED\\x9b.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TempDir dir;
+    auto options = Options(dir.path());
+    options.argv = {DAT2TDT_BINARY, "-f", c.file};
+    ProgramRun run(options);
+    EXPECT_EQ(run.End(), ExitStatus::Exited(c.status));
+    EXPECT_NE(run.Pty().Output().find(c.line), std::string::npos) << run.Pty().Output();
+    run.ExpectTerminalBack();
+  }
 }
 
 // A bad command line on a terminal: the two lines and nothing else, the settings untouched.

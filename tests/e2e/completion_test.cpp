@@ -125,9 +125,12 @@ TEST_P(CompletionShell, CompletesANameWithBlanksToOneQuotedWord) {
   std::filesystem::create_symlink(DAT2TDT_BINARY, dir.path() / "bin" / "dat2tdt");
   WriteFile(dir.path() / "bashrc",
             std::string("source ") + kBashCompletion + "\nsource " + kScript + "\nPS1='$ '\n");
-  std::filesystem::create_directory(dir.path() / "zsh");
+  // zsh finds a completion by its file's name, _dat2tdt, as the install names it.
+  std::filesystem::create_directories(dir.path() / "zsh" / "functions");
+  std::filesystem::copy_file(kCompletions / "dat2tdt.zsh",
+                             dir.path() / "zsh" / "functions" / "_dat2tdt");
   WriteFile(dir.path() / "zsh" / ".zshrc",
-            "fpath=(" + kCompletions.string() +
+            "fpath=(" + (dir.path() / "zsh" / "functions").string() +
                 " $fpath)\nautoload -Uz compinit && compinit -u -D\nPS1='$ '\n");
   const std::string command = "D='" + dir.path().string() + "' && export PATH=\"$D/bin:$PATH\" " +
                               "LANG=C.UTF-8 LC_ALL= && exec " + GetParam().start;
@@ -182,12 +185,13 @@ TEST(CompletionInstall, GoesWhereEachShellLooks) {
   EXPECT_EQ(testsupport::ReadFile(prefix.path() / "share/bash-completion/completions/dat2tdt"),
             testsupport::ReadFile(kScript));
   EXPECT_EQ(testsupport::ReadFile(prefix.path() / "share/zsh/site-functions/_dat2tdt"),
-            testsupport::ReadFile(kCompletions / "_dat2tdt"));
+            testsupport::ReadFile(kCompletions / "dat2tdt.zsh"));
   EXPECT_EQ(testsupport::ReadFile(prefix.path() / "share/fish/vendor_completions.d/dat2tdt.fish"),
             testsupport::ReadFile(kCompletions / "dat2tdt.fish"));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "bin/dat2tdt"));
-  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1.gz"));
-  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man5/drucker.dat.5.gz"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man5/drucker.dat.5"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/de/man1/dat2tdt.1"));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/dat2tdt/drucker.dat"));
 }
 

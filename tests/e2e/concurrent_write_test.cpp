@@ -26,11 +26,31 @@ testsupport::DetachedRun Shell(const fs::path& dir, const std::string& command) 
   return testsupport::RunWithoutTerminal(options, std::chrono::seconds(60));
 }
 
-// out.dat with a second name, so that it is written in place.
-void LinkedOutput(const fs::path& dir) {
-  WriteFile(dir / "out.dat", "alt");
-  fs::create_hard_link(dir / "out.dat", dir / "zweiter.dat");
-}
+// out.dat with a second name, so that it is written in place, and its lock held by the test
+// until Release; t.txt to compile into it.
+class LockedOutput {
+ public:
+  explicit LockedOutput(const fs::path& dir) {
+    WriteFile(dir / "out.dat", "alt");
+    fs::create_hard_link(dir / "out.dat", dir / "zweiter.dat");
+    WriteFile(dir / "t.txt", "name \"Neu\"\n");
+    fd_ = ::open((dir / "out.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+  }
+  ~LockedOutput() { Release(); }
+  LockedOutput(const LockedOutput&) = delete;
+  LockedOutput& operator=(const LockedOutput&) = delete;
+
+  bool Locked() const { return locked_; }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
 
 // Writers of a short and a long driver at once into drucker.tdt with a second link, many
 // times: after each pair the file is one of the two, whole (without the lock, a few in every
@@ -62,13 +82,11 @@ TEST(InPlaceWriters, LeaveOneWholeDriver) {
 // Another holder of the lock: the writer waits for it, and writes once it is given back.
 TEST(InPlaceWriters, WaitForTheLockThenWrite) {
   const TempDir dir;
-  LinkedOutput(dir.path());
-  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
-  const int held = ::open((dir.path() / "out.dat").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  std::thread release([held] {
+  LockedOutput lock(dir.path());
+  ASSERT_TRUE(lock.Locked());
+  std::thread release([&lock] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::close(held);
+    lock.Release();
   });
   const auto start = std::chrono::steady_clock::now();
   const auto run = Shell(dir.path(), "exec \"$0\" --compile=t.txt -o out.dat");
@@ -82,12 +100,9 @@ TEST(InPlaceWriters, WaitForTheLockThenWrite) {
 // A lock that stays held: after 5 seconds, access denied, and the file as it was.
 TEST(InPlaceWriters, GiveUpOnALockThatStaysHeld) {
   const TempDir dir;
-  LinkedOutput(dir.path());
-  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
-  const int held = ::open((dir.path() / "out.dat").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const LockedOutput lock(dir.path());
+  ASSERT_TRUE(lock.Locked());
   const auto run = Shell(dir.path(), "exec \"$0\" --compile=t.txt -o out.dat");
-  ::close(held);
   EXPECT_EQ(run.status, testsupport::ExitStatus::Exited(5));
   EXPECT_EQ(run.err, "dat2tdt: out.dat: Zugriff verweigert (Fehler 5 beim Anlegen)\n");
   EXPECT_EQ(ReadFile(dir.path() / "out.dat"), "alt");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,7 +166,7 @@ TEST(NoCursorAddressing, IsRefusedBeforeAnythingIsReadOrWritten) {
 // string (%s, %l) where the program passes numbers, or a parameter beyond those it passes.
 struct Hostile {
   const char* cap;
-  const char* value;  // in terminfo's notation
+  std::string value;  // in terminfo's notation
   const char* kind;   // for the entry's name
 };
 
@@ -179,17 +180,12 @@ const std::vector<Hostile>& HostileStrings() {
     } expanded[] = {{"cup", 2}, {"csr", 2},   {"hpa", 1},   {"vpa", 1}, {"cuu", 1},
                     {"cud", 1}, {"cuf", 1},   {"cub", 1},   {"ech", 1}, {"dl", 1},
                     {"il", 1},  {"setaf", 1}, {"setab", 1}, {"sgr", 9}, {"Ss", 1}};
-    static std::vector<std::string> texts;  // the strings the table points into
-    texts.reserve(3 * std::size(expanded));
     for (const auto& e : expanded) {
-      texts.push_back("\\E[%p1%sX");
-      v.push_back({e.cap, texts.back().c_str(), "s"});
-      texts.push_back("\\E[%p1%l%dX");
-      v.push_back({e.cap, texts.back().c_str(), "l"});
+      v.push_back({e.cap, "\\E[%p1%sEVIL", "s"});
+      v.push_back({e.cap, "\\E[%p1%l%dEVIL", "l"});
       // Nine is all tiparm has: sgr cannot be given one more.
       if (e.passed < 9) {
-        texts.push_back("\\E[%p" + std::to_string(e.passed + 1) + "%dEVIL");
-        v.push_back({e.cap, texts.back().c_str(), "beyond"});
+        v.push_back({e.cap, "\\E[%p" + std::to_string(e.passed + 1) + "%dEVIL", "beyond"});
       }
     }
     return v;
@@ -199,6 +195,10 @@ const std::vector<Hostile>& HostileStrings() {
 
 std::string EntryName(const Hostile& h) {
   return std::string("hostile-") + h.cap + "-" + h.kind;
+}
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+  *os << h.cap << "=" << h.value;
 }
 
 // Every hostile entry, compiled with tic into a directory of the test's own.

@@ -49,6 +49,14 @@ TEST(TakesNumbers, TableOfStrings) {
       {"\x1b[%p0%dC", 1, false},
       {"\x1b[%p", 1, false},
       {"\x1b[%pA%dC", 1, false},
+      // A brace takes the character after its digits, so this %s is no literal text.
+      {"%p1%{8%%:-10s", 1, false},
+      // Operators the string ends in: tiparm would read past the end.
+      {"\x1b[%", 1, false},
+      {"%5", 1, false},
+      {"%'a", 1, false},
+      {"%P", 1, false},
+      {"%{12", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cap);
@@ -56,10 +64,10 @@ TEST(TakesNumbers, TableOfStrings) {
   }
 }
 
-// What passes the check, tiparm expands with nine numbers and no string (the fuzz target tries
-// this on any string); a truncated escape at the end is harmless too.
+// What passes the check, tiparm expands with nine numbers and no string; the fuzz target tries
+// this on any string.
 TEST(TakesNumbers, WhatPassesExpands) {
-  for (const char* cap : {"\x1b[%i%p1%d;%p2%dH", "%", "%:", "%'", "%{", "%P", "%?%p1%t"}) {
+  for (const char* cap : {"\x1b[%i%p1%d;%p2%dH", "%?%p1%t", "%{12}", "%'a'%c"}) {
     SCOPED_TRACE(cap);
     ASSERT_TRUE(TakesNumbers(cap, 2));
     EXPECT_NE(tiparm(cap, 1, 2, 0, 0, 0, 0, 0, 0, 0), nullptr);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "console/printable.h"
+#include "io/printable.h"
 #include "support/case_name.h"
 #include "support/latin1_locale.h"
 #include "terminal/glyphs_cp437.h"

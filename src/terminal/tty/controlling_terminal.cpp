@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/printable.h"
+#include "io/printable.h"
 #include "io/translation.h"
 #include "io/write_all.h"
 #include "terminal/glyphs_cp437.h"

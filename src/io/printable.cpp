@@ -1,6 +1,6 @@
 // Printable names: a character is kept only where the terminal will show it as one, since a
 // name is whatever bytes the user, a file or the environment handed over.
-#include "console/printable.h"
+#include "io/printable.h"
 
 #include <langinfo.h>
 #include <strings.h>
@@ -86,7 +86,7 @@ std::string Printable(std::string_view bytes) {
     const auto b = static_cast<unsigned char>(bytes.front());
     if (b == '\\') {
       out += "\\\\";
-    } else if (b < 0x20 || b == 0x7F) {
+    } else if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F && !utf8)) {
       AppendEscape(out, b);
     } else if (b >= 0x80 && utf8) {
       char32_t cp = 0;
@@ -102,8 +102,6 @@ std::string Printable(std::string_view bytes) {
       out += bytes.substr(0, n);
       bytes.remove_prefix(n);
       continue;
-    } else if (b >= 0x80 && b <= 0x9F) {
-      AppendEscape(out, b);
     } else {
       out += static_cast<char>(b);
     }
