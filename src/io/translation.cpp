@@ -12,11 +12,13 @@
 
 namespace console {
 
+#ifdef DAT2TDT_NLS
 namespace {
 
 constexpr const char* kDomain = "dat2tdt";
 
 }  // namespace
+#endif
 
 void StartTranslation() {
 #ifdef DAT2TDT_NLS
