@@ -48,7 +48,8 @@ struct Asking {
 
 class Language : public ::testing::TestWithParam<Asking> {};
 
-// A bad command line, a file error, the help: each in the language the variables choose.
+// A bad command line, a file error, a fault in a text, the help: each in the language the
+// variables choose.
 TEST_P(Language, OfTheMessagesIsTheOneTheLocaleAsksFor) {
   const TempDir dir;
   testsupport::PtyOptions options;
@@ -69,6 +70,13 @@ TEST_P(Language, OfTheMessagesIsTheOneTheLocaleAsksFor) {
   EXPECT_EQ(run.status, ExitStatus::Exited(2));
   EXPECT_EQ(run.err, en ? "dat2tdt: fehlt.dat: file not found (error 2 while opening)\n"
                         : "dat2tdt: fehlt.dat: Datei nicht gefunden (Fehler 2 beim Öffnen)\n");
+
+  WriteFile(dir.path() / "t.txt", "unsinn 1\n");
+  options.argv = {DAT2TDT_BINARY, "--compile=t.txt"};
+  run = testsupport::RunWithoutTerminal(options, kDeadline);
+  EXPECT_EQ(run.status, ExitStatus::Exited(65));
+  EXPECT_EQ(run.err, en ? "dat2tdt: t.txt:1: unknown field 'unsinn'\n"
+                        : "dat2tdt: t.txt:1: unbekanntes Feld »unsinn«\n");
 
   options.argv = {DAT2TDT_BINARY, "--help"};
   run = testsupport::RunWithoutTerminal(options, kDeadline);
