@@ -32,7 +32,7 @@ testsupport::DetachedRun Bash(const std::filesystem::path& dir, const std::strin
                   "--norc",
                   "--noprofile",
                   "-c",
-                  "source \"$1\" && source \"$0\" && " + commands,
+                  R"(source "$1" && source "$0" && )" + commands,
                   kScript,
                   kBashCompletion};
   options.env = testsupport::DefaultEnvironment();

@@ -128,7 +128,7 @@ TEST(LanguageOnTheTerminal, TranslatesTheNoticeButNotTheProgramsOwnTexts) {
               std::string::npos);
   }
   std::erase_if(options.env, [](const std::string& e) { return e.starts_with("TERM="); });
-  options.env.push_back("TERM=dumb");
+  options.env.emplace_back("TERM=dumb");
   ProgramRun refused(options);
   EXPECT_EQ(refused.End(), ExitStatus::Exited(1));
   EXPECT_EQ(refused.Pty().Output(),
