@@ -52,18 +52,34 @@ void TerminalPicture::Present(const console::Page& page, std::string& out) {
   presenter_.Invalidate();
 }
 
-std::string TerminalPicture::PutBack() const {
+std::string TerminalPicture::LineStart(int row) const {
   std::string move;
-  if (!notice_shown_) {
-    AppendCursorTo(caps_, cursor_row_, cursor_col_, move);
-  } else if (notice_lines_ < size_.rows) {
-    AppendCursorTo(caps_, notice_lines_, 0, move);
+  if (size_.rows <= 0 || row < size_.rows) {
+    AppendCursorTo(caps_, row, 0, move);
   } else {
-    // The notice fills the terminal: the shell's line is one more, fed in from below.
+    // The picture fills the terminal: the shell's line is one more, fed in from below.
     AppendCursorTo(caps_, size_.rows - 1, 0, move);
     move += caps_.ind.empty() ? std::string(1, seq::kLf) : caps_.ind;
   }
+  return move;
+}
+
+std::string TerminalPicture::PutBack(console::CursorAfter after) {
   std::string out;
+  if (notice_shown_) {
+    // Invalidated when the notice went up, so this paints the page whole, cut to the terminal.
+    presenter_.Paint(out);
+    notice_shown_ = false;
+  }
+  std::string move;
+  const bool inside = Fits({cursor_row_ + 1, cursor_col_ + 1});
+  if (after == console::CursorAfter::kPageCursor && inside) {
+    AppendCursorTo(caps_, cursor_row_, cursor_col_, move);
+  } else if (after == console::CursorAfter::kPageCursor) {
+    move = LineStart(cursor_row_ + 1);
+  } else {
+    move = LineStart(presenter_.Extent().rows);
+  }
   presenter_.AppendPutBack(move, out);
   return out;
 }
@@ -71,7 +87,14 @@ std::string TerminalPicture::PutBack() const {
 std::string TerminalPicture::EmergencyRestore() const {
   std::string out;
   if (presenter_.Synchronized()) out += seq::kSyncEnd;
-  out += PutBack();
+  std::string move;
+  if (notice_shown_) {
+    EraseNotice(caps_, size_, out);
+    AppendCursorTo(caps_, 0, 0, move);
+  } else {
+    AppendCursorTo(caps_, cursor_row_, cursor_col_, move);
+  }
+  presenter_.AppendPutBack(move, out);
   return out;
 }
 
