@@ -323,8 +323,11 @@ TermCaps CapsFromTerminfo(const char* term, EntryKind* kind) {
   const int extended = use_extended_names(TRUE);
   int err = 0;
   if (setupterm(term, -1, &err) != OK) {
-    // 1: the entry is a hardcopy terminal; anything else is no entry, or a generic one.
-    set_curterm(previous);
+    // 1: the entry is a hardcopy terminal; anything else is no entry, or a generic one. For
+    // those two the entry was read and made current before it was refused: it goes too.
+    if (TERMINAL* const refused = set_curterm(previous); refused != previous) {
+      del_curterm(refused);
+    }
     use_extended_names(extended != 0);
     if (err == 1) {
       if (kind != nullptr) *kind = EntryKind::kPrinter;

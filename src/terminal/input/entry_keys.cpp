@@ -84,9 +84,10 @@ const std::vector<EntryKeyName>& EntryKeyNames() {
 
 EntryKeys::EntryKeys(const std::vector<std::pair<std::string, std::string>>& keys) {
   const std::vector<EntryKeyName>& names = EntryKeyNames();
-  for (const auto& [cap, spelled] : keys) {
+  for (const auto& key : keys) {
+    const std::string& spelled = key.second;
     const auto name = std::find_if(names.begin(), names.end(),
-                                   [&](const EntryKeyName& n) { return n.cap == cap; });
+                                   [&](const EntryKeyName& n) { return n.cap == key.first; });
     if (name == names.end() || spelled.empty()) continue;
     // terminfo keeps a NUL in a string as 0x80.
     std::string bytes = spelled;
