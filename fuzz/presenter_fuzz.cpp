@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One of the terminals, with some of what it has taken away.
   terminal::TermCaps caps = Terminal(flags & 7);
   if ((flags & 8) != 0) caps.bce = false;
-  if ((flags & 16) != 0) caps.ech = false;
-  if ((flags & 32) != 0) caps.csr = false;
-  if ((flags & 64) != 0) caps.hpa = caps.vpa = false;
+  if ((flags & 16) != 0) caps.ech = {};
+  if ((flags & 32) != 0) caps.csr = {};
+  if ((flags & 64) != 0) caps.hpa = caps.vpa = {};
   if ((flags & 128) != 0) caps.ri.clear();
   // The check compares Unicode glyphs.
   static const terminal::LocaleCharset utf8("UTF-8", terminal::Cp437Ascii);

@@ -65,7 +65,10 @@ std::string EntryKey(const std::string& term, const char* cap) {
 }
 
 TerminfoScreen::TerminfoScreen(const std::string& term, int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)), bottom_(rows - 1) {
+    : rows_(rows),
+      cols_(cols),
+      cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)),
+      bottom_(rows - 1) {
   TERMINAL* const previous = cur_term;
   const int extended = use_extended_names(TRUE);
   int err = 0;
@@ -290,17 +293,16 @@ void TerminfoScreen::Act(const Action& x) {
 void TerminfoScreen::Scroll(int top, int bottom, int n) {
   const int height = bottom - top + 1;
   n = std::clamp(n, -height, height);
-  std::vector<Cell> moved(static_cast<std::size_t>(height * cols_));
+  std::vector<Cell> moved(static_cast<std::size_t>(height) * static_cast<std::size_t>(cols_));
   for (int r = 0; r < height; ++r) {
     const int from = r + n;
     if (from < 0 || from >= height) continue;
     for (int col = 0; col < cols_; ++col) {
-      moved[static_cast<std::size_t>(r * cols_ + col)] = At(top + from, col);
+      moved[Index(r, col)] = At(top + from, col);
     }
   }
   for (int r = 0; r < height; ++r) {
-    for (int col = 0; col < cols_; ++col)
-      At(top + r, col) = moved[static_cast<std::size_t>(r * cols_ + col)];
+    for (int col = 0; col < cols_; ++col) At(top + r, col) = moved[Index(r, col)];
   }
 }
 
@@ -323,13 +325,12 @@ void TerminfoScreen::Put(std::string glyph) {
 
 std::string TerminfoScreen::Row(int row) const {
   std::string out;
-  for (int col = 0; col < cols_; ++col)
-    out += cells_[static_cast<std::size_t>(row * cols_ + col)].glyph;
+  for (int col = 0; col < cols_; ++col) out += cells_[Index(row, col)].glyph;
   return out;
 }
 
 bool TerminfoScreen::Marked(int row, int col) const {
-  return cells_[static_cast<std::size_t>(row * cols_ + col)].marked;
+  return cells_[Index(row, col)].marked;
 }
 
 }  // namespace testsupport

@@ -75,7 +75,11 @@ class TerminfoScreen {
   void Act(const Action& action);
   void Put(std::string glyph);
   void Scroll(int top, int bottom, int n);  // n > 0: up
-  Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+  std::size_t Index(int row, int col) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(col);
+  }
+  Cell& At(int row, int col) { return cells_[Index(row, col)]; }
 
   int rows_, cols_;
   bool am_ = false, xenl_ = false;
