@@ -1,4 +1,4 @@
-// The actions over the converter's table, writer and file layer, and the locale's glyphs.
+// The actions over the converter's table, writer and file layer, and the script's glyphs.
 #include "cli/actions.h"
 
 #include <charconv>
@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/platform.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -15,28 +16,19 @@
 #include "converter/table.h"
 #include "converter/tdt_writer.h"
 #include "screen/direct_output.h"
-#include "terminal/locale_charset.h"
-#include "terminal/tty/controlling_terminal.h"
 #include "toolkit/startup.h"
 
 namespace cli {
 
 namespace {
 
-using terminal::LocaleCharset;
-
 constexpr const char* kTdtName = "drucker.tdt";
 // sysexits' EX_DATAERR: the input text was wrong, as 64 says the command line was.
 constexpr int kTextFault = 65;
 constexpr int kNoSuchEntry = 1;
 
-// A script reads whatever it cannot type as '?', the same in the list and in a name it gives.
-LocaleCharset UserCharset() {
-  return {LocaleCharset::UserCodeset(), [](Byte) { return '?'; }};
-}
-
 // The entry that `wanted` names among Coll[1..Anzahl]; 0 for none.
-Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
+Word FindEntry(const std::string& wanted, const ScriptText& charset) {
   if (!wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos) {
     unsigned long number = 0;
     const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
@@ -45,7 +37,7 @@ Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
     return static_cast<Word>(number);
   }
   for (Word i = 1; i <= converter::Anzahl; ++i) {
-    if (charset.Convert(converter::NameText(*converter::Coll[i])) == wanted) return i;
+    if (charset(converter::NameText(*converter::Coll[i])) == wanted) return i;
   }
   return 0;
 }
@@ -67,10 +59,10 @@ void DeliverOutput(const Options& options, const std::string& fallback, std::str
 }  // namespace
 
 int RunScreen(const Options& options) {
-  // The console is shown on the controlling terminal: the one place the two meet.
+  // The console is shown on the platform's display: the one place the two meet.
   std::string error;
   int status = 0;
-  auto display = terminal::OpenTerminal(error, status, !options.no_mouse);
+  auto display = OpenDisplay(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;
@@ -85,12 +77,12 @@ int RunScreen(const Options& options) {
 
 int List(const Options& options) {
   converter::einlesen(options.file, DatNamed(options));
-  const LocaleCharset charset = UserCharset();
+  const ScriptText charset = ScriptCharset();
   std::string out;
   for (Word i = 1; i <= converter::Anzahl; ++i) {
     out += std::to_string(i);
     out += '\t';
-    out += charset.Convert(converter::NameText(*converter::Coll[i]));
+    out += charset(converter::NameText(*converter::Coll[i]));
     out += '\n';
   }
   Deliver(std::string(kStandardStream), out);
@@ -99,7 +91,7 @@ int List(const Options& options) {
 
 int Select(const Options& options) {
   converter::einlesen(options.file, DatNamed(options));
-  const Word n = FindEntry(options.argument, UserCharset());
+  const Word n = FindEntry(options.argument, ScriptCharset());
   if (n == 0) {
     Complain(options.file + ": kein Eintrag " + Quoted(options.argument) + " (die Sammlung hat " +
              std::to_string(converter::Anzahl) + ")");

@@ -1,10 +1,6 @@
-// Standard streams through the file layer's numbers and stop, named files through the file
-// layer itself, so a script sees the same errors whichever it gave.
+// Standard streams and named files, both through the file layer, so a script sees the same
+// errors whichever it gave.
 #include "cli/streams.h"
-
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "files/file_layer.h"
 #include "io/write_all.h"
@@ -14,21 +10,6 @@ namespace cli {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
-
-std::string ReadStdin() {
-  std::string bytes;
-  char chunk[kReadChunk];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (n == 0) return bytes;
-    if (n > 0) {
-      bytes.append(chunk, static_cast<std::size_t>(n));
-    } else if (errno != EINTR) {
-      converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kRead), "read",
-                        kStdinName);
-    }
-  }
-}
 
 std::string ReadFile(const std::string& name) {
   converter::InputFile f(name, converter::Named::kByUser);
@@ -47,7 +28,7 @@ std::string ReadFile(const std::string& name) {
 }  // namespace
 
 std::string ReadWhole(const std::string& name) {
-  return name == kStandardStream ? ReadStdin() : ReadFile(name);
+  return name == kStandardStream ? converter::ReadStandardInput(kStdinName) : ReadFile(name);
 }
 
 void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
@@ -55,11 +36,7 @@ void Deliver(const std::string& name, std::string_view bytes, converter::Named n
     converter::WriteFile(name, bytes, named);
     return;
   }
-  // WriteAll stops at the first refused write, so errno is still that write's.
-  if (!console::WriteAll(STDOUT_FILENO, bytes)) {
-    converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
-                      kStdoutName);
-  }
+  converter::WriteStandardOutput(bytes, kStdoutName);
 }
 
 std::string Quoted(std::string_view s) {

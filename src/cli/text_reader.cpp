@@ -14,7 +14,7 @@
 
 #include "cli/streams.h"
 #include "cli/text_format.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace cli {
 
@@ -138,7 +138,7 @@ std::string_view ReadQuoted(std::string_view rest, std::string& bytes, const Utf
     const std::string_view character = std::string_view(text).substr(at, end - at);
     at = end;
     if (cp == U'\t') throw Fault{"Tabulator im Text (als Zahl 9 schreiben)"};
-    const Byte b = terminal::UnicodeToCp437(cp);
+    const Byte b = console::UnicodeToCp437(cp);
     if (b == '?' && cp != U'?') throw Fault{Quoted(character) + " gibt es in Codepage 437 nicht"};
     bytes += static_cast<char>(b);
   }

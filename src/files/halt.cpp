@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/lifetime.h"
+#include "files/file_layer.h"
 #include "io/write_all.h"
 
 namespace console {
@@ -96,3 +97,11 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
 }
 
 }  // namespace console
+
+namespace converter {
+
+void IoStop(int pc_number, std::string_view operation, std::string_view name) {
+  console::IoFailureStop(pc_number, operation, name);
+}
+
+}  // namespace converter

@@ -1,6 +1,6 @@
 // The name resolver: link chains, relative and absolute targets, loops, and which links the
 // owner rule follows.
-#include "io/name_resolver.h"
+#include "io/posix/name_resolver.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 
 #include "support/case_name.h"
 #include "support/latin1_locale.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"KoiBoxLinesAreC1", "KOI8-R", Question, "\xc4\xb3", "??"},
         Conversion{"Ascii", "ANSI_X3.4-1968", Question, "B\x81ro \x01", "B?ro ?"},
         // The screen's choice of stand-in: the ASCII approximation of the glyph.
-        Conversion{"AsciiStandIn", "ISO-8859-1", terminal::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
+        Conversion{"AsciiStandIn", "ISO-8859-1", console::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
         Conversion{"UnknownSetIsAscii", "NO-SUCH-SET", Question, "ab\x81", "ab?"}),
     CaseName());
 
@@ -112,7 +112,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
   }
   EXPECT_EQ(codeset, "ISO-8859-1");
   // The screen's glyphs in it: the letters it has, ASCII for box lines, never C1.
-  const terminal::LocaleCharset charset(codeset, terminal::Cp437Ascii);
+  const terminal::LocaleCharset charset(codeset, console::Cp437Ascii);
   EXPECT_EQ(charset.Convert("B\x81ro \x84\x94\xe1 \xb3\xc4\xda"), "B\xfcro \xe4\xf6\xdf |-+");
   for (int b = 0; b < 256; ++b) {
     for (const char c : charset.Glyph(static_cast<Byte>(b))) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace terminal {
 namespace {
@@ -500,7 +500,7 @@ Step Utf8Char(std::string_view s, bool timed_out) {
     low = 0x80;
     high = 0xBF;
   }
-  return Char(TypedGlyph(UnicodeToCp437(cp)), length);
+  return Char(TypedGlyph(console::UnicodeToCp437(cp)), length);
 }
 
 // A key that does not begin with Escape.
@@ -511,7 +511,7 @@ Step PlainKey(std::string_view s, bool timed_out, bool utf8) {
   if (b == 0x7F) return Char(key::kBackspace, 1);
   if (b < 0x80) return Char(b, 1);
   if (utf8) return Utf8Char(s, timed_out);
-  return Char(TypedGlyph(UnicodeToCp437(b)), 1);
+  return Char(TypedGlyph(console::UnicodeToCp437(b)), 1);
 }
 
 // Alt with a letter or digit has its PC scan code; Alt with another printable character is

@@ -23,7 +23,7 @@
 
 #include "console/keys.h"
 #include "io/write_all.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
 #include "terminal/input/startup_query.h"
 #include "terminal/locale_charset.h"
@@ -420,7 +420,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
+                                    LocaleCharset(LocaleCharset::UserCodeset(), console::Cp437Ascii),
                                     monochrome, stdout_is_console, with_mouse);
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "io/unique_fd.h"
+#include "io/posix/unique_fd.h"
 
 namespace converter {
 

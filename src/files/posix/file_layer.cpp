@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "files/halt.h"
-#include "io/name_resolver.h"
+#include "io/posix/name_resolver.h"
 
 namespace converter {
 
@@ -270,13 +270,9 @@ int PcErrorNumber(int err, IoKind kind) {
   return 101;
 }
 
-void IoStop(int pc_number, std::string_view operation, std::string_view name) {
-  console::IoFailureStop(pc_number, operation, name);
-}
-
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
   if (named == Named::kByUser) {
-    fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
+    file_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
   } else {
     ResolvedName target;
     if (const int err = ResolveName(name_, LinkRule::kOwnerOnly, target)) {
@@ -285,19 +281,19 @@ InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
     if (!target.exists) Fail(ENOENT, IoKind::kOpen, "open", name_);
     // Refused before it is opened: even a non-blocking open would wake a FIFO's writer.
     if (const int err = TypeRefusal(target.st, named)) Fail(err, IoKind::kOpen, "open", name_);
-    fd_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
+    file_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
   }
-  if (fd_ < 0) Fail(errno, IoKind::kOpen, "open", name_);
+  if (file_ < 0) Fail(errno, IoKind::kOpen, "open", name_);
 }
 
 InputFile::~InputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ >= 0) ::close(file_);
 }
 
 std::size_t InputFile::Read(std::span<Byte> into) {
   std::size_t got = 0;
   while (got < into.size()) {
-    const ssize_t n = ::read(fd_, into.data() + got, into.size() - got);
+    const ssize_t n = ::read(file_, into.data() + got, into.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno, IoKind::kRead, "read", name_);
@@ -309,7 +305,7 @@ std::size_t InputFile::Read(std::span<Byte> into) {
 }
 
 void InputFile::Close() {
-  const int fd = std::exchange(fd_, -1);
+  const int fd = std::exchange(file_, -1);
   if (::close(fd) != 0 && errno != EINTR) Fail(errno, IoKind::kRead, "close", name_);
 }
 

@@ -1,0 +1,373 @@
+// The converter's file operations on Windows: wide calls, system errors turned into PC numbers,
+// replacement through a temporary file in the same folder.
+#include "files/file_layer.h"
+
+#include <aclapi.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "io/windows/utf16.h"
+
+namespace converter {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+[[noreturn]] void Fail(DWORD err, IoKind kind, std::string_view operation, std::string_view name) {
+  IoStop(PcErrorNumber(err, kind), operation, name);
+}
+
+// A handle that closes itself.
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~Handle() {
+    if (*this) ::CloseHandle(h_);
+  }
+  Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
+  explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+
+ private:
+  HANDLE h_;
+};
+
+struct LocalDeleter {
+  void operator()(void* p) const { ::LocalFree(p); }
+};
+using SecurityDescriptor = std::unique_ptr<void, LocalDeleter>;
+
+// The owner of what `h` is (opened with READ_CONTROL); null where the system does not say.
+PSID OwnerOf(HANDLE h, SecurityDescriptor& holder) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (::GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                        nullptr, &sd) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  holder.reset(sd);
+  return owner;
+}
+
+// True when the process's user is `sid`.
+bool IsUser(PSID sid) {
+  Handle token;
+  HANDLE raw = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw)) return false;
+  token = Handle(raw);
+  DWORD size = 0;
+  ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+  if (!::GetTokenInformation(token.get(), TokenUser, buffer.get(), size, &size)) return false;
+  return ::EqualSid(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, sid) != 0;
+}
+
+// The folder that holds `path`'s last component.
+std::wstring FolderOf(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
+                                       full.data(), nullptr);
+    if (n == 0) return L".";
+    if (n < full.size()) {
+      full.resize(n);
+      break;
+    }
+    full.resize(n);
+  }
+  const std::size_t slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : full.substr(0, slash + 1);
+}
+
+// The rule for a reparse point (a symbolic link or junction) under a name the program chose:
+// followed only when it belongs to the user or to the owner of the folder it stands in.
+bool MayFollow(HANDLE link, const std::wstring& path) {
+  SecurityDescriptor link_sd;
+  const PSID owner = OwnerOf(link, link_sd);
+  if (owner == nullptr) return false;
+  if (IsUser(owner)) return true;
+  const Handle folder(::CreateFileW(FolderOf(path).c_str(), READ_CONTROL, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!folder) return false;
+  SecurityDescriptor folder_sd;
+  const PSID folder_owner = OwnerOf(folder.get(), folder_sd);
+  return folder_owner != nullptr && ::EqualSid(owner, folder_owner) != 0;
+}
+
+// What a name stands for, looked at without opening it for reading or writing.
+struct Entry {
+  bool exists = false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool disk = true;  // a file on a disk, not a device such as NUL or CON
+  bool Directory() const { return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+  bool ReadOnly() const { return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0; }
+};
+
+// Looks at `path`, applying the reparse rule where the program chose the name; a reparse point
+// that may be followed is looked at where it leads, and `path` becomes that place. 0, or the
+// system error that stopped it (ERROR_ACCESS_DENIED for a reparse point the rule refuses).
+DWORD Look(std::wstring& path, Named named, Entry& out) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+  Handle h(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
+                         OPEN_EXISTING, flags, nullptr));
+  if (!h) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND) return 0;
+    // A device refuses the attribute query; it is written as the stream it is.
+    if (err == ERROR_INVALID_PARAMETER || err == ERROR_INVALID_FUNCTION) {
+      out = Entry{true, {}, false};
+      return 0;
+    }
+    return err;
+  }
+  out.exists = true;
+  out.disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
+  if (out.disk && !::GetFileInformationByHandle(h.get(), &out.info)) return ::GetLastError();
+  if ((out.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return 0;
+  if (named == Named::kByProgram && !MayFollow(h.get(), path)) return ERROR_ACCESS_DENIED;
+  const Handle target(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!target) {
+    const DWORD err = ::GetLastError();
+    out = Entry{};
+    // A link to nothing yet: the file is made where it points.
+    return err == ERROR_FILE_NOT_FOUND ? 0 : err;
+  }
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(target.get(), final.data(),
+                                        static_cast<DWORD>(final.size()), 0);
+  if (n >= final.size()) {
+    final.resize(n);
+    n = ::GetFinalPathNameByHandleW(target.get(), final.data(), n, 0);
+  }
+  if (n == 0 || !::GetFileInformationByHandle(target.get(), &out.info)) return ::GetLastError();
+  final.resize(n);
+  path = std::move(final);
+  return 0;
+}
+
+// 0 when every byte went out, else the system error of the failure.
+DWORD PutAll(HANDLE h, std::string_view bytes, const WriteCalls& calls) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto n = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!calls.write(h, bytes.data(), n, &written, nullptr)) return ::GetLastError();
+    if (written == 0) return ERROR_DISK_FULL;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+struct Failure {
+  const char* operation;
+  DWORD err;
+};
+
+// Writes, flushes and closes `h`; the first step that failed, if any.
+std::optional<Failure> WriteAndClose(Handle h, std::string_view bytes, const WriteCalls& calls,
+                                     bool disk) {
+  if (const DWORD err = PutAll(h.get(), bytes, calls)) return Failure{"write", err};
+  if (disk && !calls.flush(h.get())) return Failure{"flush", ::GetLastError()};
+  if (!::CloseHandle(h.release())) return Failure{"close", ::GetLastError()};
+  return std::nullopt;
+}
+
+// Six letters or digits for a temporary name: unique through CREATE_NEW and retrying.
+std::wstring Suffix(unsigned attempt) {
+  static constexpr wchar_t kChars[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::uint64_t kCount = sizeof kChars / sizeof kChars[0] - 1;
+  std::uint64_t bits = ::GetTickCount64() ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^
+                       (std::uint64_t{attempt} * 0x9E3779B97F4A7C15u);
+  std::wstring suffix(6, L'X');
+  for (wchar_t& c : suffix) {
+    c = kChars[bits % kCount];
+    bits /= kCount;
+  }
+  return suffix;
+}
+
+// Writes one file `name` with `bytes` through `calls`; every failure stops the program.
+class Writer {
+ public:
+  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls)
+      : name_(name), bytes_(bytes), calls_(calls) {}
+
+  [[noreturn]] void Stop(DWORD err, IoKind kind, std::string_view operation) const {
+    Fail(err, kind, operation, name_);
+  }
+
+  void To(const std::wstring& path, const Entry& entry) const {
+    if (!entry.exists) {
+      if (!Replace(path, false)) InPlace(path);
+      return;
+    }
+    if (!entry.disk) {
+      InPlace(path);
+      return;
+    }
+    // A folder, or a file marked read-only, is refused with the old file left whole.
+    if (entry.Directory() || entry.ReadOnly()) Stop(ERROR_ACCESS_DENIED, IoKind::kOpen, "create");
+    // A file another program holds without letting others write is refused the same way.
+    if (const Handle probe(::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+        !probe) {
+      Stop(::GetLastError(), IoKind::kOpen, "create");
+    }
+    // Further hard links would lose the new text: the file itself is written.
+    if (entry.info.nNumberOfLinks > 1 || !Replace(path, true)) InPlace(path);
+  }
+
+  // Writes the file itself under an exclusive lock, truncated once the lock is held; a failure
+  // after that leaves the file incomplete.
+  void InPlace(const std::wstring& path) const {
+    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) Stop(::GetLastError(), IoKind::kOpen, "create");
+    const bool disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
+    if (disk) {
+      OVERLAPPED whole{};
+      if (!::LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                        MAXDWORD, &whole) ||
+          !::SetEndOfFile(h.get())) {
+        Stop(::GetLastError(), IoKind::kOpen, "create");
+      }
+    }
+    // Closing the handle gives the lock up.
+    if (const auto failure = WriteAndClose(std::move(h), bytes_, calls_, disk)) {
+      Stop(failure->err, IoKind::kWrite, failure->operation);
+    }
+  }
+
+ private:
+  // Writes a temporary file beside `path` and puts it in its place. False, with nothing
+  // changed, where the folder refuses a new file: then only writing in place can still work.
+  bool Replace(const std::wstring& path, bool exists) const {
+    std::wstring temp;
+    Handle h;
+    for (unsigned attempt = 0; attempt < 100 && !h; ++attempt) {
+      temp = path + L"." + Suffix(attempt);
+      h = Handle(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!h && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!h) {
+      const DWORD err = ::GetLastError();
+      if (err == ERROR_ACCESS_DENIED) return false;
+      Stop(err, IoKind::kOpen, "create");
+    }
+    std::optional<Failure> failure = WriteAndClose(std::move(h), bytes_, calls_, true);
+    if (!failure) {
+      constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+      // ReplaceFileW keeps the old file's attributes and security; where it cannot (another
+      // file system, say), the plain move still replaces it in one step.
+      const bool placed =
+          (exists && calls_.replace(path.c_str(), temp.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
+          calls_.move(temp.c_str(), path.c_str(), kMove);
+      if (!placed) failure = Failure{"rename", ::GetLastError()};
+    }
+    if (failure) {
+      ::DeleteFileW(temp.c_str());
+      Stop(failure->err, IoKind::kWrite, failure->operation);
+    }
+    return true;
+  }
+
+  const std::string& name_;
+  std::string_view bytes_;
+  const WriteCalls& calls_;
+};
+
+}  // namespace
+
+int PcErrorNumber(DWORD err, IoKind kind) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+      return 2;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return 3;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return 4;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return 5;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+      return 101;
+    default:
+      break;
+  }
+  switch (kind) {
+    case IoKind::kOpen:
+      return 5;
+    case IoKind::kRead:
+      return 100;
+    case IoKind::kWrite:
+      break;
+  }
+  return 101;
+}
+
+InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
+  std::wstring path = console::Utf16(name_);
+  if (named == Named::kByProgram) {
+    Entry entry;
+    if (const DWORD err = Look(path, named, entry)) Fail(err, IoKind::kOpen, "open", name_);
+  }
+  // A folder cannot be opened this way: access denied, as on the PC.
+  file_ = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file_ == kNoFile) Fail(::GetLastError(), IoKind::kOpen, "open", name_);
+}
+
+InputFile::~InputFile() {
+  if (file_ != kNoFile) ::CloseHandle(file_);
+}
+
+std::size_t InputFile::Read(std::span<Byte> into) {
+  std::size_t got = 0;
+  while (got < into.size()) {
+    DWORD n = 0;
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(into.size() - got, 1u << 30));
+    if (!::ReadFile(file_, into.data() + got, want, &n, nullptr)) {
+      const DWORD err = ::GetLastError();
+      if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) break;  // a pipe's end
+      Fail(err, IoKind::kRead, "read", name_);
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+void InputFile::Close() {
+  if (!::CloseHandle(std::exchange(file_, kNoFile))) {
+    Fail(::GetLastError(), IoKind::kRead, "close", name_);
+  }
+}
+
+void WriteFile(const std::string& name, std::string_view bytes, Named named,
+               const WriteCalls& calls) {
+  const Writer writer(name, bytes, calls);
+  std::wstring path = console::Utf16(name);
+  Entry entry;
+  if (const DWORD err = Look(path, named, entry)) writer.Stop(err, IoKind::kOpen, "create");
+  writer.To(path, entry);
+}
+
+}  // namespace converter
