@@ -56,7 +56,9 @@ int Run(int argc, char** argv) {
 int Main(int argc, char** argv) {
   // Before anything opens a file, so that none of them becomes standard output or error.
   if (int status = 0; !TakeClosedStandardStreams(status)) return status;
+#if defined(SIGXFSZ)
   std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
+#endif
   EndUncaughtForWantOfMemory();
   try {
     return Run(argc, argv);

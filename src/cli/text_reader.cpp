@@ -2,8 +2,6 @@
 // with the line it came from, so that nothing of a faulty text is ever used.
 #include "cli/text_reader.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -52,43 +50,47 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, end);
 }
 
-// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences. Its
-// wchar_t (UCS-4 in glibc) is built in, so no conversion module needs to be found at run time;
-// it takes code points past Unicode's last one, which are refused here.
+// UTF-8 to code points, strictly: broken, overlong and surrogate sequences and code points past
+// Unicode's last one are refused.
 class Utf8Decoder {
  public:
-  Utf8Decoder() : cd_(::iconv_open("WCHAR_T", "UTF-8")) {}
-  ~Utf8Decoder() {
-    if (Opened()) ::iconv_close(cd_);
-  }
-  Utf8Decoder(const Utf8Decoder&) = delete;
-  Utf8Decoder& operator=(const Utf8Decoder&) = delete;
-
   std::u32string Decode(std::string_view utf8) const {
-    if (!Opened()) throw Fault{"keine Umwandlung aus UTF-8 verfügbar"};
-    std::string out(4 * utf8.size(), '\0');
-    char* in_at = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    char* out_at = out.data();
-    std::size_t out_left = out.size();
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (::iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
-      throw Fault{"kein gültiges UTF-8"};
-    }
-    std::u32string code_points((out.size() - out_left) / 4, U'\0');
-    std::memcpy(code_points.data(), out.data(), 4 * code_points.size());
-    for (const char32_t cp : code_points) {
-      if (cp > 0x10FFFF) throw Fault{"kein gültiges UTF-8"};
+    std::u32string code_points;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto lead = static_cast<Byte>(utf8[i]);
+      std::size_t length = 1;
+      char32_t cp = lead;
+      Byte low = 0x80;
+      Byte high = 0xBF;
+      if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1Fu;
+      } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+      } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+      } else if (lead >= 0x80) {
+        throw Fault{"kein gültiges UTF-8"};
+      }
+      if (i + length > utf8.size()) throw Fault{"kein gültiges UTF-8"};
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<Byte>(utf8[i + k]);
+        if (b < low || b > high) throw Fault{"kein gültiges UTF-8"};
+        cp = (cp << 6) | (b & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+      }
+      code_points += cp;
+      i += length;
     }
     return code_points;
   }
-
- private:
-  static_assert(sizeof(wchar_t) == sizeof(char32_t));
-  // iconv_open's failure is (iconv_t)-1; compared as a number, so no pointer is made from one.
-  bool Opened() const { return reinterpret_cast<std::intptr_t>(cd_) != -1; }
-
-  iconv_t cd_;
 };
 
 // A terminal acts on these instead of showing them; only TAB may stand in the text.

@@ -5,8 +5,10 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "io/windows/utf16.h"
@@ -15,6 +17,8 @@ namespace converter {
 
 namespace {
 
+// Not in every SDK's headers.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 [[noreturn]] void Fail(DWORD err, IoKind kind, std::string_view operation, std::string_view name) {
@@ -29,6 +33,10 @@ class Handle {
     if (*this) ::CloseHandle(h_);
   }
   Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    Handle gone(std::exchange(h_, std::exchange(other.h_, INVALID_HANDLE_VALUE)));
+    return *this;
+  }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return h_; }
@@ -73,8 +81,8 @@ bool IsUser(PSID sid) {
 std::wstring FolderOf(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
-                                       full.data(), nullptr);
+    const DWORD n =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0) return L".";
     if (n < full.size()) {
       full.resize(n);
@@ -141,8 +149,8 @@ DWORD Look(std::wstring& path, Named named, Entry& out) {
     return err == ERROR_FILE_NOT_FOUND ? 0 : err;
   }
   std::wstring final(MAX_PATH, L'\0');
-  DWORD n = ::GetFinalPathNameByHandleW(target.get(), final.data(),
-                                        static_cast<DWORD>(final.size()), 0);
+  DWORD n =
+      ::GetFinalPathNameByHandleW(target.get(), final.data(), static_cast<DWORD>(final.size()), 0);
   if (n >= final.size()) {
     final.resize(n);
     n = ::GetFinalPathNameByHandleW(target.get(), final.data(), n, 0);
@@ -181,7 +189,8 @@ std::optional<Failure> WriteAndClose(Handle h, std::string_view bytes, const Wri
 
 // Six letters or digits for a temporary name: unique through CREATE_NEW and retrying.
 std::wstring Suffix(unsigned attempt) {
-  static constexpr wchar_t kChars[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr wchar_t kChars[] =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint64_t kCount = sizeof kChars / sizeof kChars[0] - 1;
   std::uint64_t bits = ::GetTickCount64() ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^
                        (std::uint64_t{attempt} * 0x9E3779B97F4A7C15u);
@@ -307,7 +316,7 @@ int PcErrorNumber(DWORD err, IoKind kind) {
       return 5;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kErrorDiskQuotaExceeded:
       return 101;
     default:
       break;
