@@ -94,7 +94,13 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     if (c == -1) break;
     const std::string_view element = argv[static_cast<std::size_t>(optind - 1)];
     if (c == '?') return refuse(Refusal(element));
-    if (c == ':') return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
+    if (c == ':') {
+      // The BSD getopt_long of mingw-w64 answers ':' for a value given to an option without
+      // one, too.
+      const option* o = Known(optopt);
+      if (o != nullptr && o->has_arg == no_argument) return refuse(Refusal(element));
+      return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
+    }
     const std::string value = optarg != nullptr ? optarg : "";
     switch (c) {
       case 'h':

@@ -96,14 +96,15 @@ Extent Drawn(const console::Page& page) {
   return e;
 }
 
-std::vector<CHAR_INFO> NoticeCells(int cols, int rows, Extent needed, WORD found) {
+Notice NoticeCells(int cols, int rows, Extent needed, WORD found) {
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
   blank.Attributes = found;
-  std::vector<CHAR_INFO> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows),
-                               blank);
+  Notice notice;
+  std::vector<CHAR_INFO>& cells = notice.cells;
+  cells.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), blank);
   const std::string text = console::FitNoticeText(cols, rows, needed.cols, needed.rows, false);
-  int y = 0;
+  int& y = notice.lines;
   for (const std::string& line : console::WrapWords(text, std::max(cols - 1, 1), true)) {
     if (y == rows) break;
     const std::wstring wide = console::Utf16(line);
@@ -113,7 +114,7 @@ std::vector<CHAR_INFO> NoticeCells(int cols, int rows, Extent needed, WORD found
     }
     ++y;
   }
-  return cells;
+  return notice;
 }
 
 }  // namespace wincon

@@ -44,7 +44,11 @@ Extent Drawn(const console::Page& page);
 
 // The cells of a window `cols` x `rows` showing the notice that asks for `needed`: the
 // German words from its top-left, wrapped so that none lands in the last column, in the
-// console's own colours.
-std::vector<CHAR_INFO> NoticeCells(int cols, int rows, Extent needed, WORD found);
+// console's own colours; and how many rows the words take.
+struct Notice {
+  std::vector<CHAR_INFO> cells;
+  int lines = 0;
+};
+Notice NoticeCells(int cols, int rows, Extent needed, WORD found);
 
 }  // namespace wincon

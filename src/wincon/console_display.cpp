@@ -4,6 +4,7 @@
 // puts the console back itself, since the program ends right after.
 #include "wincon/console_display.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
@@ -50,7 +51,9 @@ void PutBack(ConsoleCalls& calls, HANDLE in, HANDLE out, const Found& f) {
   calls.SetTextAttribute(out, f.attributes);
 }
 
-BOOL WINAPI OnControl(DWORD event) {
+}  // namespace
+
+BOOL WINAPI OnControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
@@ -66,6 +69,8 @@ BOOL WINAPI OnControl(DWORD event) {
       return FALSE;
   }
 }
+
+namespace {
 
 bool Requested(const char* name) {
   const char* value = std::getenv(name);
@@ -96,12 +101,12 @@ class ConsoleDisplay final : public console::Display {
     handler.found = found_;
     handler.interrupted = false;
     handler.armed = true;
-    ::SetConsoleCtrlHandler(OnControl, TRUE);
+    ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
     calls_->SetMode(in_, InputMode(false));
   }
   ~ConsoleDisplay() override {
     Restore();
-    ::SetConsoleCtrlHandler(OnControl, FALSE);
+    ::SetConsoleCtrlHandler(OnControlEvent, FALSE);
     handler.wake = nullptr;
     if (wake_ != nullptr) ::CloseHandle(wake_);
   }
@@ -164,8 +169,8 @@ class ConsoleDisplay final : public console::Display {
     restored_ = true;
     // After the notice the cursor goes under it, so that what follows does not overwrite it.
     if (notice_) {
-      calls_->SetCursorPosition(out_,
-                                {window_.Left, static_cast<SHORT>(window_.Top + notice_->rows)});
+      const int row = std::min(notice_->lines, notice_->rows - 1);
+      calls_->SetCursorPosition(out_, {window_.Left, static_cast<SHORT>(window_.Top + row)});
     }
     if (handler.armed.exchange(false)) PutBack(*calls_, in_, out_, found_);
   }
@@ -174,6 +179,7 @@ class ConsoleDisplay final : public console::Display {
   struct NoticeShown {
     int cols, rows;
     Extent needed;
+    int lines;
   };
 
   // Input as the program reads it: no line editing and no echo, resize events, Ctrl-C to the
@@ -237,13 +243,13 @@ class ConsoleDisplay final : public console::Display {
         notice_->needed.cols == needed.cols && notice_->needed.rows == needed.rows) {
       return;
     }
-    const std::vector<CHAR_INFO> cells = NoticeCells(cols, rows, needed, found_.attributes);
+    const Notice notice = NoticeCells(cols, rows, needed, found_.attributes);
     SMALL_RECT to = window_;
-    calls_->WriteOutput(out_, cells.data(), {static_cast<SHORT>(cols), static_cast<SHORT>(rows)},
-                        {0, 0}, to);
+    calls_->WriteOutput(out_, notice.cells.data(),
+                        {static_cast<SHORT>(cols), static_cast<SHORT>(rows)}, {0, 0}, to);
     // The notice replaced the picture: the page comes back whole.
     shown_ = std::nullopt;
-    notice_ = NoticeShown{cols, rows, needed};
+    notice_ = NoticeShown{cols, rows, needed, notice.lines};
     CONSOLE_CURSOR_INFO hidden{kCursorSize, FALSE};
     calls_->SetCursorInfo(out_, hidden);
     cursor_ = std::nullopt;

@@ -31,6 +31,11 @@ std::unique_ptr<console::Display> MakeConsoleDisplay(std::unique_ptr<ConsoleCall
 // status 1. mouse: mouse events unless DAT2TDT_NO_MOUSE is set; NO_COLOR: monochrome.
 std::unique_ptr<console::Display> OpenConsole(std::string& error, int& status, bool mouse);
 
+// The control handler a display installs, called by the system on a thread of its own: Ctrl-C
+// and Ctrl-Break are recorded (TRUE: handled); closing, logging off and shutting down put the
+// console back (FALSE: the system ends the program).
+BOOL WINAPI OnControlEvent(DWORD event);
+
 // Puts the console's modes, code pages, cursor and colours back without allocating, for the
 // end where memory ran out.
 void EmergencyRestore();
