@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The real dat2tdt.exe under Wine in an 80 x 25 tmux pane, beside the Linux build in another:
+# the same list, the same drucker.tdt for the same keys, the same ends for the other keys,
+# Ctrl-C, and the terminal's settings as before afterwards.
+#
+#   e2e_test.sh WINE_RUN DAT2TDT_EXE LINUX_DAT2TDT SAMPLE_DAT
+#
+# WINE_RUN runs a Windows program (scripts/wine-run). Every wait has a limit, so that a fault
+# fails the test in seconds rather than hanging it.
+set -euo pipefail
+
+wine_run=$1 exe=$2 linux=$3 sample=$4
+for f in "$exe" "$linux" "$sample"; do
+  [[ -e $f ]] || { echo "FAIL: $f is missing (make build, then make windows)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+socket=dat2tdt-windows-$$
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Starts `program` in a fresh 80 x 25 pane in directory `dir`, in a shell that keeps the
+# terminal's settings before and after, and the exit status.
+start() {
+  local session=$1 dir=$2 program=$3
+  mkdir -p "$dir"
+  cp "$sample" "$dir/drucker.dat"
+  tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
+    "stty -g >$work/$session.before; $program; echo \$? >$work/$session.status; \
+     stty -g >$work/$session.after; sleep 600"
+}
+
+pane() {
+  tmux -L "$socket" capture-pane -p -t "$1"
+}
+
+# Waits until the pane of `session` shows `text`, at most `seconds`.
+wait_for() {
+  local session=$1 text=$2 seconds=$3
+  local deadline=$((SECONDS + seconds))
+  until pane "$session" | grep -qF -- "$text"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# Waits until the program in `session` has ended, at most `seconds`.
+wait_end() {
+  local session=$1 seconds=$2
+  local deadline=$((SECONDS + seconds))
+  until [[ -s $work/$session.status ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# Each case: a name, then the keys as tmux names them.
+cases=(
+  "down-enter Down Enter"
+  "pages NPage Down NPage PPage Enter"
+  "past-the-end NPage NPage NPage NPage NPage NPage Enter"
+  "up-at-the-top Up Enter"
+  "capitals P P P H Enter"
+  "end-with-q Down q"
+  "end-with-left Down Left"
+  "end-with-f1 Down F1"
+  "end-with-space Down Space"
+  "ctrl-c Down C-c"
+)
+
+list_shown="Drucker.TDT schreiben"
+for c in "${cases[@]}"; do
+  read -r name _ <<<"$c"
+  start "$name-linux" "$work/$name/linux" "$linux"
+  start "$name-windows" "$work/$name/windows" "$wine_run $exe"
+done
+
+# The list: the same on both, character for character.
+for c in "${cases[@]}"; do
+  read -r name _ <<<"$c"
+  for side in linux windows; do
+    wait_for "$name-$side" "$list_shown" 60 || fail "$name: no list under $side"
+  done
+done
+read -r first _ <<<"${cases[0]}"
+if [[ $(pane "$first-linux") != "$(pane "$first-windows")" ]]; then
+  fail "the list differs:"
+  diff <(pane "$first-linux") <(pane "$first-windows") >&2 || true
+fi
+
+for c in "${cases[@]}"; do
+  read -r name keys <<<"$c"
+  for key in $keys; do
+    for side in linux windows; do tmux -L "$socket" send-keys -t "$name-$side" "$key"; done
+    # One key at a time, as typed: each must be read before the next comes.
+    sleep 0.3
+  done
+done
+
+for c in "${cases[@]}"; do
+  read -r name _ <<<"$c"
+  for side in linux windows; do
+    wait_end "$name-$side" 30 || fail "$name: the program under $side did not end"
+  done
+  status_linux=$(cat "$work/$name-linux.status" 2>/dev/null || echo none)
+  status_windows=$(cat "$work/$name-windows.status" 2>/dev/null || echo none)
+  [[ $status_linux == "$status_windows" ]] ||
+    fail "$name: exit status $status_windows, the Linux build's $status_linux"
+  linux_tdt=$work/$name/linux/drucker.tdt windows_tdt=$work/$name/windows/drucker.tdt
+  if [[ -e $linux_tdt ]]; then
+    cmp -s "$linux_tdt" "$windows_tdt" || fail "$name: drucker.tdt differs from the Linux build's"
+  else
+    [[ ! -e $windows_tdt ]] || fail "$name: drucker.tdt written, the Linux build wrote none"
+  fi
+  # Nothing but the collection and the text: no temporary file left.
+  leftover=$(cd "$work/$name/windows" && ls | grep -v '^drucker\.\(dat\|tdt\)$' || true)
+  [[ -z $leftover ]] || fail "$name: left behind: $leftover"
+  for side in linux windows; do
+    cmp -s "$work/$name-$side.before" "$work/$name-$side.after" ||
+      fail "$name: the terminal's settings changed under $side"
+  done
+
+  # The last picture stays, as on the terminal: the same on both.
+  if [[ $(pane "$name-linux") != "$(pane "$name-windows")" ]]; then
+    fail "$name: the last picture differs:"
+    diff <(pane "$name-linux") <(pane "$name-windows") >&2 || true
+  fi
+done
+
+# Ctrl-C is Ctrl-Break: "^C" at the cursor, status 255.
+[[ $(cat "$work/ctrl-c-windows.status" 2>/dev/null) == 255 ]] || fail "ctrl-c: status is not 255"
+pane ctrl-c-windows | grep -qF '^C' || fail "ctrl-c: no ^C on the screen"
+
+cases_run=${#cases[@]}
+if ((failures > 0)); then
+  echo "$failures failures in $cases_run cases" >&2
+  exit 1
+fi
+echo "$cases_run cases: the same list, files and ends as the Linux build"
