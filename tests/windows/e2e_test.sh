@@ -140,6 +140,28 @@ done
 [[ $(cat "$work/ctrl-c-windows.status" 2>/dev/null) == 255 ]] || fail "ctrl-c: status is not 255"
 pane ctrl-c-windows | grep -qF '^C' || fail "ctrl-c: no ^C on the screen"
 
+# The scripted actions: UTF-8 to a pipe, as the Linux build writes it in a UTF-8 locale; a name
+# beyond any code page given on the command line reaches the file system whole.
+mkdir -p "$work/actions"
+cd "$work/actions"
+cp "$sample" drucker.dat
+for action in --list --dump "--select=7 --output=-"; do
+  # shellcheck disable=SC2086 # the action's words
+  cmp -s <(LC_ALL=C.UTF-8 "$linux" $action) <("$wine_run" "$exe" $action) ||
+    fail "$action: the output differs from the Linux build's"
+done
+name=$'dr\u00fccker \u20ac \u65e5\u672c.tdt'
+name=$(printf "$name")
+"$wine_run" "$exe" --select=7 "--output=$name"
+cmp -s "$name" <("$linux" --select=7 --output=-) || fail "--output: no file named $name"
+"$wine_run" "$exe" --select=7 --output=NUL || fail "--output=NUL: not written as the device"
+[[ ! -e NUL ]] || fail "--output=NUL: a file NUL made"
+# A file error: the same line, the same status.
+"$wine_run" "$exe" --file=missing.dat --list 2>windows.err && fail "--file=missing.dat: status 0"
+"$linux" --file=missing.dat --list 2>linux.err || true
+cmp -s linux.err windows.err || fail "the error line differs: $(cat windows.err)"
+cd - >/dev/null
+
 cases_run=${#cases[@]}
 if ((failures > 0)); then
   echo "$failures failures in $cases_run cases" >&2
