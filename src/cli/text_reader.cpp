@@ -13,6 +13,7 @@
 #include "cli/streams.h"
 #include "cli/text_format.h"
 #include "console/glyphs_cp437.h"
+#include "console/utf8.h"
 
 namespace cli {
 
@@ -56,38 +57,11 @@ class Utf8Decoder {
  public:
   std::u32string Decode(std::string_view utf8) const {
     std::u32string code_points;
-    for (std::size_t i = 0; i < utf8.size();) {
-      const auto lead = static_cast<Byte>(utf8[i]);
-      std::size_t length = 1;
-      char32_t cp = lead;
-      Byte low = 0x80;
-      Byte high = 0xBF;
-      if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1Fu;
-      } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-      } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-      } else if (lead >= 0x80) {
-        throw Fault{"kein gültiges UTF-8"};
-      }
-      if (i + length > utf8.size()) throw Fault{"kein gültiges UTF-8"};
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<Byte>(utf8[i + k]);
-        if (b < low || b > high) throw Fault{"kein gültiges UTF-8"};
-        cp = (cp << 6) | (b & 0x3Fu);
-        low = 0x80;
-        high = 0xBF;
-      }
-      code_points += cp;
-      i += length;
+    while (!utf8.empty()) {
+      const console::Utf8Front front = console::DecodeUtf8Front(utf8);
+      if (front.kind != console::Utf8Front::Kind::kCharacter) throw Fault{"kein gültiges UTF-8"};
+      code_points += front.cp;
+      utf8.remove_prefix(front.length);
     }
     return code_points;
   }

@@ -13,6 +13,10 @@ namespace converter {
 // What a failed system call was doing; decides the number of errors that have no own one.
 enum class IoKind { kOpen, kRead, kWrite };
 
+// The number of a failure that has no own one, by what was being done: kOpen 5 (access
+// denied), kRead 100, kWrite 101.
+int PcNumberOfKind(IoKind kind);
+
 }  // namespace converter
 
 // The platform's file handle, error numbers and write calls.

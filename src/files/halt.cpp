@@ -100,6 +100,18 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
 
 namespace converter {
 
+int PcNumberOfKind(IoKind kind) {
+  switch (kind) {
+    case IoKind::kOpen:
+      return 5;
+    case IoKind::kRead:
+      return 100;
+    case IoKind::kWrite:
+      break;
+  }
+  return 101;
+}
+
 void IoStop(int pc_number, std::string_view operation, std::string_view name) {
   console::IoFailureStop(pc_number, operation, name);
 }

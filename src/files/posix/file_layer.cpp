@@ -257,17 +257,8 @@ int PcErrorNumber(int err, IoKind kind) {
     case EFBIG:
       return 101;
     default:
-      break;
+      return PcNumberOfKind(kind);
   }
-  switch (kind) {
-    case IoKind::kOpen:
-      return 5;
-    case IoKind::kRead:
-      return 100;
-    case IoKind::kWrite:
-      break;
-  }
-  return 101;
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {

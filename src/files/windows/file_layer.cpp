@@ -319,17 +319,8 @@ int PcErrorNumber(DWORD err, IoKind kind) {
     case kErrorDiskQuotaExceeded:
       return 101;
     default:
-      break;
+      return PcNumberOfKind(kind);
   }
-  switch (kind) {
-    case IoKind::kOpen:
-      return 5;
-    case IoKind::kRead:
-      return 100;
-    case IoKind::kWrite:
-      break;
-  }
-  return 101;
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {

@@ -10,6 +10,7 @@
 #include "console/glyphs_cp437.h"
 #include "console/key_forms.h"
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace terminal {
 namespace {
@@ -403,36 +404,11 @@ Step Sequence(std::string_view s, std::size_t intro, bool timed_out, Byte mods, 
 
 // One UTF-8 character; a broken one is a single '?' for its longest valid beginning.
 Step Utf8Char(std::string_view s, bool timed_out) {
-  const Byte lead = At(s, 0);
-  std::size_t length;
-  char32_t cp;
-  Byte low = 0x80;
-  Byte high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return Char('?', 1);
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == s.size()) return timed_out ? Char('?', i) : NeedMore();
-    const Byte b = At(s, i);
-    if (b < low || b > high) return Char('?', i);
-    cp = (cp << 6) | (b & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return Char(TypedGlyph(console::UnicodeToCp437(cp)), length);
+  using Kind = console::Utf8Front::Kind;
+  const console::Utf8Front front = console::DecodeUtf8Front(s);
+  if (front.kind == Kind::kCut) return timed_out ? Char('?', front.length) : NeedMore();
+  if (front.kind == Kind::kBroken) return Char('?', front.length);
+  return Char(TypedGlyph(console::UnicodeToCp437(front.cp)), front.length);
 }
 
 // A key that does not begin with Escape.
