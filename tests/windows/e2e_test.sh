@@ -28,12 +28,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Starts `program` in a fresh 80 x 25 pane in directory `dir`, in a shell that keeps the
-# terminal's settings before and after, and the exit status.
+# Starts `program` in a fresh 80 x 25 pane in directory `dir`, which holds the sample as
+# drucker.dat unless `bare`, in a shell that keeps the terminal's settings before and after, and
+# the exit status.
 start() {
-  local session=$1 dir=$2 program=$3
+  local session=$1 dir=$2 program=$3 bare=${4:-}
   mkdir -p "$dir"
-  cp "$sample" "$dir/drucker.dat"
+  [[ -n $bare ]] || cp "$sample" "$dir/drucker.dat"
   tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
     "stty -g >$work/$session.before; $program; echo \$? >$work/$session.status; \
      stty -g >$work/$session.after; sleep 600"
@@ -139,6 +140,27 @@ done
 # Ctrl-C is Ctrl-Break: "^C" at the cursor, status 255.
 [[ $(cat "$work/ctrl-c-windows.status" 2>/dev/null) == 255 ]] || fail "ctrl-c: status is not 255"
 pane ctrl-c-windows | grep -qF '^C' || fail "ctrl-c: no ^C on the screen"
+
+# Text to the console is characters, whatever the console's code page: --list in a pane shows
+# the umlauts as the Linux build's does in a UTF-8 locale.
+start list-linux "$work/list/linux" "LC_ALL=C.UTF-8 $linux --list"
+start list-windows "$work/list/windows" "$wine_run $exe --list"
+# The screen program's stop: its line at the cursor, its status.
+start stop-linux "$work/stop/linux" "$linux" bare
+start stop-windows "$work/stop/windows" "$wine_run $exe" bare
+for name in list stop; do
+  for side in linux windows; do
+    wait_end "$name-$side" 60 || fail "$name: the program under $side did not end"
+  done
+  [[ $(cat "$work/$name-linux.status") == "$(cat "$work/$name-windows.status")" ]] ||
+    fail "$name: another exit status than the Linux build's"
+  if [[ $(pane "$name-linux") != "$(pane "$name-windows")" ]]; then
+    fail "$name: the screen differs:"
+    diff <(pane "$name-linux") <(pane "$name-windows") >&2 || true
+  fi
+done
+pane list-windows | grep -qF "$(printf 'B\u00fcrodrucker')" || fail "list: no umlaut in the console"
+pane stop-windows | grep -qF "Runtime error 002 at open drucker.dat." || fail "stop: no error line"
 
 # The scripted actions: UTF-8 to a pipe, as the Linux build writes it in a UTF-8 locale; a name
 # beyond any code page given on the command line reaches the file system whole.
