@@ -176,6 +176,12 @@ name=$'dr\u00fccker \u20ac \u65e5\u672c.tdt'
 name=$(printf "$name")
 "$wine_run" "$exe" --select=7 "--output=$name"
 cmp -s "$name" <("$linux" --select=7 --output=-) || fail "--output: no file named $name"
+# A link to drucker.tdt stays a link; its target gets the text.
+echo old >real.tdt
+ln -s real.tdt drucker.tdt
+"$wine_run" "$exe" --select=3
+[[ -L drucker.tdt ]] || fail "the link drucker.tdt was replaced by a file"
+cmp -s real.tdt <("$linux" --select=3 --output=-) || fail "the link's target did not get the text"
 "$wine_run" "$exe" --select=7 --output=NUL || fail "--output=NUL: not written as the device"
 [[ ! -e NUL ]] || fail "--output=NUL: a file NUL made"
 # A file error: the same line, the same status.

@@ -118,8 +118,8 @@ struct Entry {
   bool ReadOnly() const { return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0; }
 };
 
-// Looks at `path`, applying the reparse rule where the program chose the name; a reparse point
-// that may be followed is looked at where it leads, and `path` becomes that place. 0, or the
+// Looks at `path`, applying the reparse rule where the program chose the name; a file on a disk
+// is looked at where the name leads, and `path` becomes that place, its final path. 0, or the
 // system error that stopped it (ERROR_ACCESS_DENIED for a reparse point the rule refuses).
 DWORD Look(std::wstring& path, Named named, Entry& out) {
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
@@ -138,12 +138,18 @@ DWORD Look(std::wstring& path, Named named, Entry& out) {
   out.exists = true;
   out.disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
   if (out.disk && !::GetFileInformationByHandle(h.get(), &out.info)) return ::GetLastError();
-  if ((out.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return 0;
-  if (named == Named::kByProgram && !MayFollow(h.get(), path)) return ERROR_ACCESS_DENIED;
+  if (!out.disk) return 0;
+  const bool reparse = (out.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (reparse && named == Named::kByProgram && !MayFollow(h.get(), path)) {
+    return ERROR_ACCESS_DENIED;
+  }
+  // Where the name leads, every link followed: also a link that the system shows as the file
+  // itself (Wine shows a Unix symbolic link so), which writing its target keeps.
   const Handle target(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!target) {
     const DWORD err = ::GetLastError();
+    if (!reparse) return err;
     out = Entry{};
     // A link to nothing yet: the file is made where it points.
     return err == ERROR_FILE_NOT_FOUND ? 0 : err;
