@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/glyphs_cp437.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
-#include "console/glyphs_cp437.h"
 #include "terminal/output/frame_presenter.h"
 
 namespace {

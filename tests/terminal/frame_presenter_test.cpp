@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/glyphs_cp437.h"
 #include "support/case_name.h"
 #include "support/strict_terminal.h"
 #include "support/vterm_screen.h"
-#include "console/glyphs_cp437.h"
 #include "terminal/output/sequences.h"
 #include "terminal/tty/tty_modes.h"
 #include "test_terminals.h"
@@ -72,8 +72,8 @@ testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mo
       }
       const Cell want = page.at(x, y);
       const VtermScreen::CellInfo got = vt.At(y, x);
-      const char32_t glyph =
-          m.glyphs->Utf8() ? console::Cp437ToUnicode(want.ch) : static_cast<char32_t>(console::Cp437Ascii(want.ch));
+      const char32_t glyph = m.glyphs->Utf8() ? console::Cp437ToUnicode(want.ch)
+                                              : static_cast<char32_t>(console::Cp437Ascii(want.ch));
       bool ok = false;
       if (m.mono) {
         const MonoLook look = Mono(want.attr, m.caps);

@@ -38,7 +38,8 @@ TEST(Cp437, Utf8DecodesToTheGlyph) {
 // Every glyph leads back to its byte; 0x00 shares the blank with 0x20.
 TEST(Cp437, UnicodeLeadsBack) {
   for (int b = 1; b < 256; ++b) {
-    EXPECT_EQ(console::UnicodeToCp437(console::Cp437ToUnicode(static_cast<Byte>(b))), b) << "byte " << b;
+    EXPECT_EQ(console::UnicodeToCp437(console::Cp437ToUnicode(static_cast<Byte>(b))), b)
+        << "byte " << b;
   }
   struct Case {
     char32_t cp;
@@ -49,7 +50,8 @@ TEST(Cp437, UnicodeLeadsBack) {
       {U'\u20AC', '?'}, {U'\u4E00', '?'}, {U'\U0001F600', '?'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(console::UnicodeToCp437(c.cp), c.b) << "U+" << std::hex << static_cast<unsigned>(c.cp);
+    EXPECT_EQ(console::UnicodeToCp437(c.cp), c.b)
+        << "U+" << std::hex << static_cast<unsigned>(c.cp);
   }
 }
 

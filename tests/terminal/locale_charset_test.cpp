@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "console/glyphs_cp437.h"
 #include "support/case_name.h"
 #include "support/latin1_locale.h"
-#include "console/glyphs_cp437.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ struct WriteCalls {
   BOOL (*write)(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) = ::WriteFile;
   BOOL (*flush)(HANDLE file) = ::FlushFileBuffers;
   // Puts the temporary file in the old file's place, keeping the old file's attributes.
-  BOOL (*replace)
+  BOOL(*replace)
   (LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
    LPVOID reserved) = ::ReplaceFileW;
   // Gives the temporary file the target's name where there is no old file.

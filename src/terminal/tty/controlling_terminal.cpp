@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/glyphs_cp437.h"
 #include "console/keys.h"
 #include "io/write_all.h"
-#include "console/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
 #include "terminal/input/startup_query.h"
 #include "terminal/locale_charset.h"
@@ -419,9 +419,10 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     ::close(fd);
     return refuse(err, otherwise);
   }
-  return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(LocaleCharset::UserCodeset(), console::Cp437Ascii),
-                                    monochrome, stdout_is_console, with_mouse);
+  return std::make_unique<Terminal>(
+      fd, input, std::move(mode), std::move(caps),
+      LocaleCharset(LocaleCharset::UserCodeset(), console::Cp437Ascii), monochrome,
+      stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal
