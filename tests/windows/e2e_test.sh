@@ -148,7 +148,14 @@ start list-windows "$work/list/windows" "$wine_run $exe --list"
 # The screen program's stop: its line at the cursor, its status.
 start stop-linux "$work/stop/linux" "$linux" bare
 start stop-windows "$work/stop/windows" "$wine_run $exe" bare
-for name in list stop; do
+# Standard output redirected: the banner goes to the file, the list to the console.
+start redirected-linux "$work/redirected/linux" "$linux >banner.txt"
+start redirected-windows "$work/redirected/windows" "$wine_run $exe >banner.txt"
+for side in linux windows; do
+  wait_for "redirected-$side" "$list_shown" 60 || fail "redirected: no list under $side"
+  tmux -L "$socket" send-keys -t "redirected-$side" Enter
+done
+for name in list stop redirected; do
   for side in linux windows; do
     wait_end "$name-$side" 60 || fail "$name: the program under $side did not end"
   done
@@ -160,6 +167,10 @@ for name in list stop; do
   fi
 done
 pane list-windows | grep -qF "$(printf 'B\u00fcrodrucker')" || fail "list: no umlaut in the console"
+cmp -s "$work/redirected/linux/banner.txt" "$work/redirected/windows/banner.txt" ||
+  fail "redirected: the banner differs from the Linux build's"
+cmp -s "$work/redirected/linux/drucker.tdt" "$work/redirected/windows/drucker.tdt" ||
+  fail "redirected: drucker.tdt differs from the Linux build's"
 pane stop-windows | grep -qF "Runtime error 002 at open drucker.dat." || fail "stop: no error line"
 
 # The scripted actions: UTF-8 to a pipe, as the Linux build writes it in a UTF-8 locale; a name
