@@ -28,6 +28,13 @@ constexpr option kLongOptions[] = {
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {nullptr, 0, nullptr, 0},
 };
+// Where the text form is described: the man page, or on Windows the README in the zip.
+#if defined(_WIN32)
+#define DAT2TDT_FORMAT_DOCUMENT "README.txt"
+#else
+#define DAT2TDT_FORMAT_DOCUMENT "\"man dat2tdt\""
+#endif
+
 // The leading ':' makes a missing value ':' rather than '?'.
 constexpr const char* kShortOptions = ":f:ls:o:hV";
 
@@ -172,7 +179,7 @@ std::string HelpText() {
          "\n"
          "Rückgabewert: 0 in Ordnung; 1 kein solcher Eintrag oder kein Terminal;\n"
          "2, 3, 4, 5, 100, 101 Dateifehler; 64 falscher Aufruf; 65 Fehler im Text.\n"
-         "Das Textformat beschreibt \"man dat2tdt\".\n"
+         "Das Textformat beschreibt " DAT2TDT_FORMAT_DOCUMENT ".\n"
          "Eine Beispielsammlung liegt in " DAT2TDT_SAMPLE_COLLECTION ".\n";
 }
 

@@ -195,6 +195,12 @@ ln -s real.tdt drucker.tdt
 cmp -s real.tdt <("$linux" --select=3 --output=-) || fail "the link's target did not get the text"
 "$wine_run" "$exe" --select=7 --output=NUL || fail "--output=NUL: not written as the device"
 [[ ! -e NUL ]] || fail "--output=NUL: a file NUL made"
+# No console at all (no terminal for Wine to make one of): the message and status 1, nothing
+# read or written.
+rm -f drucker.tdt
+setsid -w "$wine_run" "$exe" </dev/null >/dev/null 2>no-console.err && fail "no console: status 0"
+grep -qF "dat2tdt: keine Konsole" no-console.err || fail "no console: $(cat no-console.err)"
+[[ ! -e drucker.tdt ]] || fail "no console: drucker.tdt written"
 # A file error: the same line, the same status.
 "$wine_run" "$exe" --file=missing.dat --list 2>windows.err && fail "--file=missing.dat: status 0"
 "$linux" --file=missing.dat --list 2>linux.err || true
