@@ -7,7 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/platform.h"
+#include "cli/screen_display.h"
+#include "cli/script_charset.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
 #include "cli/text_writer.h"
@@ -59,10 +60,10 @@ void DeliverOutput(const Options& options, const std::string& fallback, std::str
 }  // namespace
 
 int RunScreen(const Options& options) {
-  // The console is shown on the platform's display: the one place the two meet.
+  // The one place the console meets what it is shown on.
   std::string error;
   int status = 0;
-  auto display = OpenDisplay(error, status, !options.no_mouse);
+  auto display = OpenScreen(error, status, !options.no_mouse);
   if (!display) {
     Complain(error);
     return status;
