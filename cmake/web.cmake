@@ -7,7 +7,8 @@ foreach(room io console files screen toolkit converter cli web)
   list(APPEND web_sources ${room_sources})
 endforeach()
 # The terminal's side of the command line, and any room's Windows half, stay out.
-list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/|/windows/")
+# Matched below src/, so that a checkout in a folder named windows keeps its sources.
+list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/|/src/[a-z_]+/(.*/)?windows/")
 
 set(DAT2TDT_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the static site is made")
 add_executable(dat2tdt ${web_sources})
