@@ -65,6 +65,11 @@ Byte Typed(WCHAR c) {
 }  // namespace
 
 void AppendPcKey(const KEY_EVENT_RECORD& key, std::string& keys, bool& ctrl_break) {
+  // A character typed as Alt and its number on the keypad comes with Alt's release.
+  if (!key.bKeyDown && key.wVirtualKeyCode == VK_MENU && key.uChar.UnicodeChar != 0) {
+    keys += static_cast<char>(Typed(key.uChar.UnicodeChar));
+    return;
+  }
   if (!key.bKeyDown) return;
   const Byte mods = Modifiers(key.dwControlKeyState);
   const bool alt = (mods & forms::kAltBit) != 0;

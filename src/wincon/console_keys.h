@@ -14,7 +14,8 @@ namespace wincon {
 
 // Appends the PC codes of one key event to `keys` (an extended key as 0 and its scan code,
 // a character as its code page 437 byte, each repeat once more); nothing for a release or a
-// modifier alone. Ctrl-C sets `ctrl_break` instead.
+// modifier alone, but the release of Alt that brings a character typed by its number. Ctrl-C
+// sets `ctrl_break` instead.
 void AppendPcKey(const KEY_EVENT_RECORD& key, std::string& keys, bool& ctrl_break);
 
 // The mouse events in one record: presses and releases of the buttons that changed against

@@ -214,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NoSuchGlyph", Key('E', L'\u20ac', LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED), "?"},
         KeyCase{"ArrowGlyphIsNoControlKey", Key(0, L'\u2192'), "?"},
         KeyCase{"Release", Key(VK_DOWN, 0, 0, FALSE), ""},
+        KeyCase{"AltNumberOnTheKeypad", Key(VK_MENU, L'\u00e9', 0, FALSE), "\x82"},
+        KeyCase{"NumpadEnter", Key(VK_RETURN, L'\r', ENHANCED_KEY), "\r"},
         KeyCase{"ShiftAlone", Key(VK_SHIFT, 0, kShift), ""},
         KeyCase{"Repeated", Key(VK_DOWN, 0, 0, TRUE, 3),
                 Ext(key::kDown) + Ext(key::kDown) + Ext(key::kDown)},
