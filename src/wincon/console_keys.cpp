@@ -47,9 +47,8 @@ Byte Modifiers(DWORD state) {
   return mods;
 }
 
-void Extended(std::string& keys, Byte scan) {
-  keys += static_cast<char>(console::key::kExtended);
-  keys += static_cast<char>(scan);
+std::string Extended(Byte scan) {
+  return {static_cast<char>(console::key::kExtended), static_cast<char>(scan)};
 }
 
 // The code page 437 byte of a typed character; a glyph that would be a control key (a pasted
@@ -62,6 +61,36 @@ Byte Typed(WCHAR c) {
   return b < 0x20 || b == 0x7F ? Byte{'?'} : b;
 }
 
+// The codes of one press of `key` (down); Ctrl-C sets `ctrl_break` instead.
+std::string OnePress(const KEY_EVENT_RECORD& key, bool& ctrl_break) {
+  const Byte mods = Modifiers(key.dwControlKeyState);
+  const bool alt = (mods & forms::kAltBit) != 0;
+  const bool ctrl = (mods & forms::kCtrlBit) != 0;
+  const WCHAR c = key.uChar.UnicodeChar;
+  if (const std::optional<Named> named = NamedKey(key.wVirtualKeyCode)) {
+    return Extended(forms::ScanCode(*named, mods));
+  }
+  if (key.wVirtualKeyCode == VK_TAB && (mods & forms::kShiftBit) != 0) {
+    return Extended(forms::ScanCode(Named::kBackTab, mods));
+  }
+  if (key.wVirtualKeyCode == VK_SPACE && ctrl && !alt) return Extended(console::key::kCtrlAt);
+  if (c == console::key::kCtrlC && !alt) {
+    ctrl_break = true;
+    return {};
+  }
+  // A modifier alone or a key without a character; half of a character beyond the PC's.
+  if (c == 0) return {};
+  if (c >= 0xD800 && c <= 0xDFFF) return "?";
+  // Alt with a letter or digit has its scan code, with another printable character it is that
+  // character, and with a control key it is no combination. Ctrl with Alt is AltGr, which types
+  // the character it shows.
+  if (alt && !ctrl) {
+    if (const std::optional<Byte> scan = forms::AltScan(Typed(c))) return Extended(*scan);
+    if (c < 0x20) return {};
+  }
+  return {static_cast<char>(Typed(c))};
+}
+
 }  // namespace
 
 void AppendPcKey(const KEY_EVENT_RECORD& key, std::string& keys, bool& ctrl_break) {
@@ -71,35 +100,9 @@ void AppendPcKey(const KEY_EVENT_RECORD& key, std::string& keys, bool& ctrl_brea
     return;
   }
   if (!key.bKeyDown) return;
-  const Byte mods = Modifiers(key.dwControlKeyState);
-  const bool alt = (mods & forms::kAltBit) != 0;
-  const bool ctrl = (mods & forms::kCtrlBit) != 0;
-  const WCHAR c = key.uChar.UnicodeChar;
-  for (WORD i = 0; i < (key.wRepeatCount > 0 ? key.wRepeatCount : 1); ++i) {
-    if (const std::optional<Named> named = NamedKey(key.wVirtualKeyCode)) {
-      Extended(keys, forms::ScanCode(*named, mods));
-    } else if (key.wVirtualKeyCode == VK_TAB && (mods & forms::kShiftBit) != 0) {
-      Extended(keys, forms::ScanCode(Named::kBackTab, mods));
-    } else if (key.wVirtualKeyCode == VK_SPACE && ctrl && !alt) {
-      Extended(keys, console::key::kCtrlAt);
-    } else if (c == console::key::kCtrlC && !alt) {
-      ctrl_break = true;
-    } else if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) {
-      // A modifier alone, a key without a character, or half of a character beyond the PC's.
-      if (c != 0) keys += '?';
-    } else if (alt && !ctrl) {
-      // Alt with a letter or digit has its scan code, with another printable character it is
-      // that character, and with a control key it is no combination.
-      if (const std::optional<Byte> scan = forms::AltScan(Typed(c))) {
-        Extended(keys, *scan);
-      } else if (c >= 0x20) {
-        keys += static_cast<char>(Typed(c));
-      }
-    } else {
-      // Ctrl with Alt is AltGr, which types the character it shows.
-      keys += static_cast<char>(Typed(c));
-    }
-  }
+  const std::string press = OnePress(key, ctrl_break);
+  const int repeats = key.wRepeatCount > 0 ? key.wRepeatCount : 1;
+  for (int i = 0; i < repeats; ++i) keys += press;
 }
 
 void AppendMouse(const MOUSE_EVENT_RECORD& mouse, DWORD& buttons, const SMALL_RECT& window,

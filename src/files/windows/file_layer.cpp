@@ -40,7 +40,7 @@ class Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return h_; }
-  HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
+  HANDLE Release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
   explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
 
  private:
@@ -189,7 +189,7 @@ std::optional<Failure> WriteAndClose(Handle h, std::string_view bytes, const Wri
                                      bool disk) {
   if (const DWORD err = PutAll(h.get(), bytes, calls)) return Failure{"write", err};
   if (disk && !calls.flush(h.get())) return Failure{"flush", ::GetLastError()};
-  if (!::CloseHandle(h.release())) return Failure{"close", ::GetLastError()};
+  if (!::CloseHandle(h.Release())) return Failure{"close", ::GetLastError()};
   return std::nullopt;
 }
 

@@ -17,7 +17,8 @@ namespace {
 constexpr std::size_t kConsoleChunk = 8192;
 
 HANDLE HandleOf(int fd) {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  // The runtime hands the handle over as a number.
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
 }
 
 bool WriteToConsole(HANDLE h, std::string_view bytes) {
