@@ -3,44 +3,44 @@
 #include "cli/streams.h"
 
 #include "files/file_layer.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 
 namespace cli {
 
-namespace {
-
-constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
-
-std::string ReadFile(const std::string& name) {
-  converter::InputFile f(name, converter::Named::kByUser);
-  std::string bytes;
-  std::size_t got;
-  do {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + kReadChunk);
-    got = f.Read(std::span(reinterpret_cast<Byte*>(bytes.data()) + at, kReadChunk));
-    bytes.resize(at + got);
-  } while (got == kReadChunk);
-  f.Close();
-  return bytes;
+Input::Input(const std::string& name) {
+  if (name != kStandardStream) file_.emplace(name, converter::Named::kByUser);
 }
 
-}  // namespace
+std::size_t Input::Read(std::span<char> into) {
+  if (file_) return file_->Read(std::span(reinterpret_cast<Byte*>(into.data()), into.size()));
+  return converter::ReadStandardInput(into, kStdinName);
+}
 
-std::string ReadWhole(const std::string& name) {
-  return name == kStandardStream ? converter::ReadStandardInput(kStdinName) : ReadFile(name);
+void Input::Close() {
+  if (file_) file_->Close();
+}
+
+void Deliver(const std::string& name, std::span<const std::string_view> pieces,
+             converter::Named named) {
+  if (name != kStandardStream) {
+    converter::WriteFile(name, pieces, named);
+    return;
+  }
+  for (const std::string_view bytes : pieces) converter::WriteStandardOutput(bytes, kStdoutName);
 }
 
 void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
-  if (name != kStandardStream) {
-    converter::WriteFile(name, bytes, named);
-    return;
-  }
-  converter::WriteStandardOutput(bytes, kStdoutName);
+  Deliver(name, std::span(&bytes, 1), named);
+}
+
+bool SameFile(const std::string& input, const std::string& output) {
+  return converter::SameRegularFile(input == kStandardStream ? nullptr : &input,
+                                    output == kStandardStream ? nullptr : &output);
 }
 
 std::string Quoted(std::string_view s) {
-  return "»" + std::string(s) + "«";
+  return "»" + console::Printable(s) + "«";
 }
 
 void Complain(std::string_view message) {

@@ -9,6 +9,7 @@
 
 #include "console/lifetime.h"
 #include "files/file_layer.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 
 namespace console {
@@ -78,13 +79,13 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
   if (chosen_form == StopForm::kRuntimeLine) {
     std::string location(operation);
     location += ' ';
-    location += name;
+    location += Printable(name);
     RunError(code, location);
   }
   Shutdown();
   const std::string number = std::to_string(code);
   std::string line = "dat2tdt: ";
-  line += name;
+  line += Printable(name);
   line += ": ";
   line += CauseText(code);
   line += " (Fehler ";

@@ -1,4 +1,5 @@
-// Standard input, output and error at start: none of them is left closed.
+// Standard input, output and error at start: none of them is left closed, and a closed one
+// stays known as closed.
 #pragma once
 
 namespace console {
@@ -9,5 +10,8 @@ namespace console {
 // could not be opened; errno says why. On Windows the device is NUL, and all three are put in
 // binary mode, so that what is written reaches a file byte for byte.
 bool OpenClosedStandardStreams();
+
+// Descriptor `fd` (0, 1 or 2) was closed when OpenClosedStandardStreams ran.
+bool WasClosed(int fd);
 
 }  // namespace console

@@ -17,6 +17,9 @@ namespace converter {
 
 namespace {
 
+// How long a file written in place waits for another writer's lock, and how often it looks.
+constexpr ULONGLONG kLockWaitMs = 5000;
+constexpr DWORD kLockPollMs = 20;
 // Not in every SDK's headers.
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -167,14 +170,16 @@ DWORD Look(std::wstring& path, Named named, Entry& out) {
   return 0;
 }
 
-// 0 when every byte went out, else the system error of the failure.
-DWORD PutAll(HANDLE h, std::string_view bytes, const WriteCalls& calls) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const auto n = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    if (!calls.write(h, bytes.data(), n, &written, nullptr)) return ::GetLastError();
-    if (written == 0) return ERROR_DISK_FULL;
-    bytes.remove_prefix(written);
+// 0 when every byte of every piece went out, else the system error of the failure.
+DWORD PutAll(HANDLE h, std::span<const std::string_view> pieces, const WriteCalls& calls) {
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const auto n = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      if (!calls.write(h, bytes.data(), n, &written, nullptr)) return ::GetLastError();
+      if (written == 0) return ERROR_DISK_FULL;
+      bytes.remove_prefix(written);
+    }
   }
   return 0;
 }
@@ -185,9 +190,9 @@ struct Failure {
 };
 
 // Writes, flushes and closes `h`; the first step that failed, if any.
-std::optional<Failure> WriteAndClose(Handle h, std::string_view bytes, const WriteCalls& calls,
-                                     bool disk) {
-  if (const DWORD err = PutAll(h.get(), bytes, calls)) return Failure{"write", err};
+std::optional<Failure> WriteAndClose(Handle h, std::span<const std::string_view> pieces,
+                                     const WriteCalls& calls, bool disk) {
+  if (const DWORD err = PutAll(h.get(), pieces, calls)) return Failure{"write", err};
   if (disk && !calls.flush(h.get())) return Failure{"flush", ::GetLastError()};
   if (!::CloseHandle(h.Release())) return Failure{"close", ::GetLastError()};
   return std::nullopt;
@@ -211,8 +216,8 @@ std::wstring Suffix(unsigned attempt) {
 // Writes one file `name` with `bytes` through `calls`; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls)
-      : name_(name), bytes_(bytes), calls_(calls) {}
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls)
+      : name_(name), pieces_(pieces), calls_(calls) {}
 
   [[noreturn]] void Stop(DWORD err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -247,20 +252,34 @@ class Writer {
     if (!h) Stop(::GetLastError(), IoKind::kOpen, "create");
     const bool disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
     if (disk) {
-      OVERLAPPED whole{};
-      if (!::LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                        MAXDWORD, &whole) ||
-          !::SetEndOfFile(h.get())) {
-        Stop(::GetLastError(), IoKind::kOpen, "create");
-      }
+      if (const DWORD err = LockAndTruncate(h.get())) Stop(err, IoKind::kOpen, "create");
     }
     // Closing the handle gives the lock up.
-    if (const auto failure = WriteAndClose(std::move(h), bytes_, calls_, disk)) {
+    if (const auto failure = WriteAndClose(std::move(h), pieces_, calls_, disk)) {
       Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
 
  private:
+  // Takes the exclusive lock on the whole file, waiting for another writer up to kLockWait, and
+  // truncates it; 0, or the error (ERROR_LOCK_VIOLATION: the lock stayed held). The lock goes
+  // with the handle's close.
+  static DWORD LockAndTruncate(HANDLE h) {
+    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    for (;;) {
+      OVERLAPPED whole{};
+      if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                       MAXDWORD, &whole)) {
+        break;
+      }
+      const DWORD err = ::GetLastError();
+      if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) return err;
+      if (::GetTickCount64() >= deadline) return ERROR_LOCK_VIOLATION;
+      ::Sleep(kLockPollMs);
+    }
+    return ::SetEndOfFile(h) ? 0 : ::GetLastError();
+  }
+
   // Writes a temporary file beside `path` and puts it in its place. False, with nothing
   // changed, where the folder refuses a new file: then only writing in place can still work.
   bool Replace(const std::wstring& path, bool exists) const {
@@ -277,7 +296,7 @@ class Writer {
       if (err == ERROR_ACCESS_DENIED) return false;
       Stop(err, IoKind::kOpen, "create");
     }
-    std::optional<Failure> failure = WriteAndClose(std::move(h), bytes_, calls_, true);
+    std::optional<Failure> failure = WriteAndClose(std::move(h), pieces_, calls_, true);
     if (!failure) {
       constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
       // ReplaceFileW keeps the old file's attributes and security; where it cannot (another
@@ -296,7 +315,7 @@ class Writer {
   }
 
   const std::string& name_;
-  std::string_view bytes_;
+  std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
 };
 
@@ -369,7 +388,12 @@ void InputFile::Close() {
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
                const WriteCalls& calls) {
-  const Writer writer(name, bytes, calls);
+  WriteFile(name, std::span(&bytes, 1), named, calls);
+}
+
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
+               const WriteCalls& calls) {
+  const Writer writer(name, pieces, calls);
   std::wstring path = console::Utf16(name);
   Entry entry;
   if (const DWORD err = Look(path, named, entry)) writer.Stop(err, IoKind::kOpen, "create");

@@ -23,6 +23,7 @@
 
 #include "console/glyphs_cp437.h"
 #include "console/keys.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 #include "terminal/input/key_decoder.h"
 #include "terminal/input/startup_query.h"
@@ -401,7 +402,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = std::string("das Terminal (TERM=") + (term != nullptr ? term : "") +
+    error = "das Terminal (TERM=" + console::Printable(term != nullptr ? term : "") +
             ") kann den Cursor nicht setzen";
     status = kNoTerminalStatus;
     ::close(fd);
@@ -419,10 +420,9 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     ::close(fd);
     return refuse(err, otherwise);
   }
-  return std::make_unique<Terminal>(
-      fd, input, std::move(mode), std::move(caps),
-      LocaleCharset(LocaleCharset::UserCodeset(), console::Cp437Ascii), monochrome,
-      stdout_is_console, with_mouse);
+  return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
+                                    LocaleCharset(console::UserCodeset(), console::Cp437Ascii), monochrome,
+                                    stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal
