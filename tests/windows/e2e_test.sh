@@ -201,6 +201,17 @@ rm -f drucker.tdt
 setsid -w "$wine_run" "$exe" </dev/null >/dev/null 2>no-console.err && fail "no console: status 0"
 grep -qF "dat2tdt: keine Konsole" no-console.err || fail "no console: $(cat no-console.err)"
 [[ ! -e drucker.tdt ]] || fail "no console: drucker.tdt written"
+# An output that is its input: refused as on Linux, the file unchanged.
+cp drucker.dat same.dat
+for side in linux windows; do
+  if [[ $side == linux ]]; then run=("$linux"); else run=("$wine_run" "$exe"); fi
+  status=0
+  "${run[@]}" --dump --file=same.dat --output=same.dat 2>"same-$side.err" || status=$?
+  echo "$status" >"same-$side.status"
+done
+cmp -s same-linux.err same-windows.err && cmp -s same-linux.status same-windows.status ||
+  fail "an output that is its input: $(cat same-windows.err)"
+cmp -s same.dat drucker.dat || fail "an output that is its input: the file was changed"
 # A file error: the same line, the same status.
 "$wine_run" "$exe" --file=missing.dat --list 2>windows.err && fail "--file=missing.dat: status 0"
 "$linux" --file=missing.dat --list 2>linux.err || true

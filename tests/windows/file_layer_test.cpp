@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,6 +94,27 @@ TEST_F(WindowsFiles, WritesAFileWithFurtherHardLinksInPlace) {
   converter::WriteFile(kTdt, kNew);
   EXPECT_EQ(testsupport::ReadFile("other.tdt"), kNew) << "the link still shares the file";
   EXPECT_EQ(Entries(), (std::vector<std::string>{kTdt, "other.tdt"}));
+}
+
+// Another writer holds the lock of a file written in place: after the wait, access denied
+// and nothing written.
+void WriteWhileLocked() {
+  const HANDLE other =
+      ::CreateFileW(L"drucker.tdt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  OVERLAPPED whole{};
+  if (other == INVALID_HANDLE_VALUE ||
+      !::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    std::exit(99);
+  }
+  converter::WriteFile(kTdt, kNew);
+}
+
+TEST_F(WindowsFiles, AFileWrittenInPlaceWaitsForAnotherWritersLock) {
+  testsupport::WriteFile("other.tdt", kOld);
+  ASSERT_TRUE(::CreateHardLinkW(L"drucker.tdt", L"other.tdt", nullptr)) << ::GetLastError();
+  EXPECT_EXIT(WriteWhileLocked(), testing::ExitedWithCode(5), "");
+  EXPECT_EQ(testsupport::ReadFile(kTdt), kOld);
 }
 
 // Failures: the stop's number, the old file whole, no temporary file left.

@@ -247,8 +247,9 @@ class Writer {
   // Writes the file itself under an exclusive lock, truncated once the lock is held; a failure
   // after that leaves the file incomplete.
   void InPlace(const std::wstring& path) const {
-    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Shared with other writers: they take turns by the lock.
+    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) Stop(::GetLastError(), IoKind::kOpen, "create");
     const bool disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
     if (disk) {
