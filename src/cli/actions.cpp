@@ -89,7 +89,7 @@ std::string Refusal(const Options& options, const Ends& ends) {
     return std::string(kStdoutName) + " ist geschlossen";
   }
   // As gzip does: bytes that may hold escape sequences would act on the terminal.
-  if (ends.raw && to_stdout && !options.force && ::isatty(STDOUT_FILENO) == 1) {
+  if (ends.raw && to_stdout && !options.force && console::IsTerminal(STDOUT_FILENO)) {
     return std::string(kStdoutName) +
            " ist ein Terminal: mit --output=DATEI in eine Datei schreiben (oder --force)";
   }

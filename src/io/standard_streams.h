@@ -14,4 +14,7 @@ bool OpenClosedStandardStreams();
 // Descriptor `fd` (0, 1 or 2) was closed when OpenClosedStandardStreams ran.
 bool WasClosed(int fd);
 
+// Descriptor `fd` is a terminal, on Windows a console (NUL, a character device too, is none).
+bool IsTerminal(int fd);
+
 }  // namespace console

@@ -3,14 +3,15 @@
 # the same list, the same drucker.tdt for the same keys, the same ends for the other keys,
 # Ctrl-C, and the terminal's settings as before afterwards.
 #
-#   e2e_test.sh WINE_RUN DAT2TDT_EXE LINUX_DAT2TDT SAMPLE_DAT
+#   e2e_test.sh WINE_RUN DAT2TDT_EXE LINUX_DAT2TDT SAMPLE_DAT CONSOLE_WRITE_PROBE
 #
-# WINE_RUN runs a Windows program (scripts/wine-run). Every wait has a limit, so that a fault
+# WINE_RUN runs a Windows program (scripts/wine-run); the probe writes its argument to the
+# console window through the program's write loop. Every wait has a limit, so that a fault
 # fails the test in seconds rather than hanging it.
 set -euo pipefail
 
-wine_run=$1 exe=$2 linux=$3 sample=$4
-for f in "$exe" "$linux" "$sample"; do
+wine_run=$1 exe=$2 linux=$3 sample=$4 probe=$5
+for f in "$exe" "$linux" "$sample" "$probe"; do
   [[ -e $f ]] || { echo "FAIL: $f is missing (make build, then make windows)" >&2; exit 1; }
 done
 
@@ -155,6 +156,15 @@ for side in linux windows; do
   wait_for "redirected-$side" "$list_shown" 60 || fail "redirected: no list under $side"
   tmux -L "$socket" send-keys -t "redirected-$side" Enter
 done
+# Text to the console window is characters (WriteConsoleW), whatever its code page. (Wine in a
+# Unix terminal hands a program the terminal's own stream as standard output, so the program
+# itself writes there as to a file; the probe writes to the console window as cmd's would.)
+umlauts=$(printf 'B\u00fcrodrucker f\u00fcr Gr\u00f6\u00dfe \u2554\u2550\u2557 \u263a')
+start console-windows "$work/console/windows" "$wine_run $probe '$umlauts'"
+wait_end console-windows 60 || fail "console: the probe did not end"
+[[ $(cat "$work/console-windows.status" 2>/dev/null) == 0 ]] || fail "console: the probe failed"
+pane console-windows | grep -qF "$umlauts" ||
+  fail "console: not shown as characters: $(pane console-windows | head -1)"
 for name in list stop redirected; do
   for side in linux windows; do
     wait_end "$name-$side" 60 || fail "$name: the program under $side did not end"

@@ -25,4 +25,8 @@ bool WasClosed(int fd) {
   return flags < 0 || (flags & FD_CLOEXEC) != 0;
 }
 
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 }  // namespace console

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <array>
 
@@ -31,6 +32,14 @@ bool OpenClosedStandardStreams() {
 
 bool WasClosed(int fd) {
   return fd >= 0 && fd <= 2 && closed_at_start[static_cast<std::size_t>(fd)];
+}
+
+bool IsTerminal(int fd) {
+  DWORD mode = 0;
+  // The runtime hands the handle over as a number.
+  const auto h =
+      reinterpret_cast<HANDLE>(::_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+  return ::GetConsoleMode(h, &mode) != 0;
 }
 
 }  // namespace console
