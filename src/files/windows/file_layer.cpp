@@ -248,8 +248,8 @@ class Writer {
   // after that leaves the file incomplete.
   void InPlace(const std::wstring& path) const {
     // Shared with other writers: they take turns by the lock.
-    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) Stop(::GetLastError(), IoKind::kOpen, "create");
     const bool disk = ::GetFileType(h.get()) == FILE_TYPE_DISK;
     if (disk) {

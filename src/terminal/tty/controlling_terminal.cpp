@@ -421,8 +421,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(console::UserCodeset(), console::Cp437Ascii), monochrome,
-                                    stdout_is_console, with_mouse);
+                                    LocaleCharset(console::UserCodeset(), console::Cp437Ascii),
+                                    monochrome, stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal
