@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -70,7 +71,21 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   }
 }
 
+LONG WINAPI OnFault(EXCEPTION_POINTERS* /*fault*/) {
+  if (handler.armed.exchange(false)) {
+    PutBack(*handler.calls, handler.in, handler.out, handler.found);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 namespace {
+
+// abort(): the console put back, then abort's own end.
+void OnAbort(int sig) {
+  OnFault(nullptr);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
 
 bool Requested(const char* name) {
   const char* value = std::getenv(name);
@@ -102,6 +117,8 @@ class ConsoleDisplay final : public console::Display {
     handler.interrupted = false;
     handler.armed = true;
     ::SetConsoleCtrlHandler(OnControlEvent, TRUE);
+    ::SetUnhandledExceptionFilter(OnFault);
+    std::signal(SIGABRT, OnAbort);
     calls_->SetMode(in_, InputMode(false));
   }
   ~ConsoleDisplay() override {
@@ -346,9 +363,7 @@ std::unique_ptr<console::Display> OpenConsole(std::string& error, int& status, b
 }
 
 void EmergencyRestore() {
-  if (handler.armed.exchange(false)) {
-    PutBack(*handler.calls, handler.in, handler.out, handler.found);
-  }
+  OnFault(nullptr);
 }
 
 }  // namespace wincon

@@ -36,6 +36,11 @@ std::unique_ptr<console::Display> OpenConsole(std::string& error, int& status, b
 // console back (FALSE: the system ends the program).
 BOOL WINAPI OnControlEvent(DWORD event);
 
+// The filter for a fault nobody handles (an access violation, say): the console put back, then
+// the system's own end (EXCEPTION_CONTINUE_SEARCH). A display installs it, and the same for
+// abort.
+LONG WINAPI OnFault(EXCEPTION_POINTERS* fault);
+
 // Puts the console's modes, code pages, cursor and colours back without allocating, for the
 // end where memory ran out.
 void EmergencyRestore();

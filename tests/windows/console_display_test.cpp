@@ -443,7 +443,7 @@ TEST(ConsoleDisplay, NoMouseKeepsQuickEdit) {
 
 // ---- the console put back ----
 
-enum class End { kRestore, kDestroyed, kEmergency, kClose, kLogoff, kShutdown };
+enum class End { kRestore, kDestroyed, kEmergency, kFault, kClose, kLogoff, kShutdown };
 struct EndCase {
   const char* name;
   End end;
@@ -473,6 +473,9 @@ TEST_P(Ends, PutTheConsoleBackWithoutRepainting) {
     case End::kEmergency:
       wincon::EmergencyRestore();
       break;
+    case End::kFault:
+      EXPECT_EQ(wincon::OnFault(nullptr), EXCEPTION_CONTINUE_SEARCH);
+      break;
     case End::kClose:
       EXPECT_FALSE(wincon::OnControlEvent(CTRL_CLOSE_EVENT));
       break;
@@ -501,8 +504,9 @@ TEST_P(Ends, PutTheConsoleBackWithoutRepainting) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Ends,
     testing::Values(EndCase{"Restore", End::kRestore}, EndCase{"Destroyed", End::kDestroyed},
-                    EndCase{"Emergency", End::kEmergency}, EndCase{"Close", End::kClose},
-                    EndCase{"Logoff", End::kLogoff}, EndCase{"Shutdown", End::kShutdown}),
+                    EndCase{"Emergency", End::kEmergency}, EndCase{"Fault", End::kFault},
+                    EndCase{"Close", End::kClose}, EndCase{"Logoff", End::kLogoff},
+                    EndCase{"Shutdown", End::kShutdown}),
     testsupport::CaseName());
 
 TEST(ConsoleDisplay, AfterTheNoticeTheCursorGoesUnderIt) {
