@@ -23,5 +23,9 @@ for f in drucker.dat drucker.txt; do
   cmp -s "$work/$f" "$source/examples/$f" || fail "$f differs from examples/$f"
 done
 file "$work/dat2tdt.exe" | grep -q 'PE32+ executable (console) x86-64' || fail "no 64-bit console exe"
+# Linked statically: no DLL but the system's own.
+dlls=$(x86_64-w64-mingw32-objdump -p "$work/dat2tdt.exe" | sed -n 's/^\s*DLL Name: //p' | sort -f)
+others=$(grep -viE '^(kernel32|advapi32|shell32|msvcrt|user32)\.dll$' <<<"$dlls" || true)
+[[ -n $dlls && -z $others ]] || fail "needs DLLs beyond the system's: $others"
 ((failures == 0)) || exit 1
 echo "the zip holds $names"
