@@ -4,6 +4,7 @@
 
 #include "files/file_layer.h"
 #include "io/printable.h"
+#include "io/translation.h"
 #include "io/write_all.h"
 
 namespace cli {
@@ -14,7 +15,7 @@ Input::Input(const std::string& name) {
 
 std::size_t Input::Read(std::span<char> into) {
   if (file_) return file_->Read(std::span(reinterpret_cast<Byte*>(into.data()), into.size()));
-  return converter::ReadStandardInput(into, kStdinName);
+  return converter::ReadStandardInput(into, console::Tr(kStdinName));
 }
 
 void Input::Close() {
@@ -22,16 +23,19 @@ void Input::Close() {
 }
 
 void Deliver(const std::string& name, std::span<const std::string_view> pieces,
-             converter::Named named) {
+             converter::Named named, const converter::Backup& backup) {
   if (name != kStandardStream) {
-    converter::WriteFile(name, pieces, named);
+    converter::WriteFile(name, pieces, named, {}, backup);
     return;
   }
-  for (const std::string_view bytes : pieces) converter::WriteStandardOutput(bytes, kStdoutName);
+  for (const std::string_view bytes : pieces) {
+    converter::WriteStandardOutput(bytes, console::Tr(kStdoutName));
+  }
 }
 
-void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
-  Deliver(name, std::span(&bytes, 1), named);
+void Deliver(const std::string& name, std::string_view bytes, converter::Named named,
+             const converter::Backup& backup) {
+  Deliver(name, std::span(&bytes, 1), named, backup);
 }
 
 bool SameFile(const std::string& input, const std::string& output) {
@@ -40,7 +44,7 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "»" + console::Printable(s) + "«";
+  return console::Fill(console::Tr("»%1«"), {console::Printable(s)});
 }
 
 void Complain(std::string_view message) {

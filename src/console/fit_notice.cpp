@@ -1,15 +1,19 @@
 // The too-small notice's words, and the wrap that fits them to a window.
 #include "console/fit_notice.h"
 
+#include "io/translation.h"
+
 namespace console {
 
 std::string FitNoticeText(int now_cols, int now_rows, int needed_cols, int needed_rows,
                           bool plain) {
-  const std::string times = plain ? " x " : " \u00d7 ";
-  return "Bitte das Fenster auf mindestens " + std::to_string(needed_cols) + times +
-         std::to_string(needed_rows) + " Zeichen " +
-         (plain ? "vergroessern" : "vergr\u00f6\u00dfern") + " (jetzt " + std::to_string(now_cols) +
-         times + std::to_string(now_rows) + ").";
+  // The plain form for a character set without the sign and the umlaut.
+  return Fill(plain ? Tr("Bitte das Fenster auf mindestens %1 x %2 Zeichen vergroessern (jetzt "
+                         "%3 x %4).")
+                    : Tr("Bitte das Fenster auf mindestens %1 × %2 Zeichen vergrößern (jetzt "
+                         "%3 × %4)."),
+              {std::to_string(needed_cols), std::to_string(needed_rows), std::to_string(now_cols),
+               std::to_string(now_rows)});
 }
 
 std::vector<std::string> WrapWords(std::string_view text, int width, bool utf8) {

@@ -9,7 +9,7 @@
 namespace console {
 
 // "Bitte das Fenster auf mindestens W × H Zeichen vergrößern (jetzt W × H)." in UTF-8, or
-// with "x" and "oe/ss" spelt out in ASCII where `plain`.
+// with "x" and "oe/ss" spelt out in ASCII where `plain`; in the reader's language.
 std::string FitNoticeText(int now_cols, int now_rows, int needed_cols, int needed_rows, bool plain);
 
 // Lines of at most `width` characters, broken between words, a word longer than a line

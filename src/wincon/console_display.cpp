@@ -122,7 +122,7 @@ class ConsoleDisplay final : public console::Display {
     calls_->SetMode(in_, InputMode(false));
   }
   ~ConsoleDisplay() override {
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     ::SetConsoleCtrlHandler(OnControlEvent, FALSE);
     handler.wake = nullptr;
     if (wake_ != nullptr) ::CloseHandle(wake_);
@@ -181,13 +181,19 @@ class ConsoleDisplay final : public console::Display {
   bool StdoutIsConsole() const override { return options_.stdout_is_console; }
   bool Monochrome() const override { return options_.monochrome; }
 
-  void Restore() override {
+  void Restore(console::CursorAfter after) override {
     if (restored_) return;
     restored_ = true;
-    // After the notice the cursor goes under it, so that what follows does not overwrite it.
+    // After the notice the cursor goes under it, so that what follows does not overwrite it;
+    // below the picture it goes to column 1 of the line under the last one drawn on.
+    std::optional<int> row;
     if (notice_) {
-      const int row = std::min(notice_->lines, notice_->rows - 1);
-      calls_->SetCursorPosition(out_, {window_.Left, static_cast<SHORT>(window_.Top + row)});
+      row = std::min(notice_->lines, notice_->rows - 1);
+    } else if (after == console::CursorAfter::kBelowPicture && shown_) {
+      row = std::min<int>(Drawn(*shown_).rows, window_.Bottom - window_.Top);
+    }
+    if (row) {
+      calls_->SetCursorPosition(out_, {window_.Left, static_cast<SHORT>(window_.Top + *row)});
     }
     if (handler.armed.exchange(false)) PutBack(*calls_, in_, out_, found_);
   }

@@ -465,7 +465,7 @@ TEST_P(Ends, PutTheConsoleBackWithoutRepainting) {
   const std::size_t writes = s.writes.size();
   switch (GetParam().end) {
     case End::kRestore:
-      display->Restore();
+      display->Restore(console::CursorAfter::kPageCursor);
       break;
     case End::kDestroyed:
       display.reset();
@@ -496,7 +496,7 @@ TEST_P(Ends, PutTheConsoleBackWithoutRepainting) {
   EXPECT_EQ(s.writes.size(), writes) << "the last picture stays";
   // Once put back, never again: a later end does not undo what the user did meanwhile.
   s.attributes = 0x4F;
-  if (display) display->Restore();
+  if (display) display->Restore(console::CursorAfter::kPageCursor);
   wincon::EmergencyRestore();
   EXPECT_EQ(s.attributes, 0x4F);
 }
@@ -514,7 +514,7 @@ TEST(ConsoleDisplay, AfterTheNoticeTheCursorGoesUnderIt) {
   s.window = {0, 0, 39, 9};
   auto display = Open(s);
   display->Present(ListPage());
-  display->Restore();
+  display->Restore(console::CursorAfter::kPageCursor);
   EXPECT_EQ(s.cursor_at.X, 0);
   // 40 columns take the words in two lines.
   EXPECT_EQ(s.cursor_at.Y, 2);

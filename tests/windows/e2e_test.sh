@@ -15,6 +15,10 @@ for f in "$exe" "$linux" "$sample" "$probe"; do
   [[ -e $f ]] || { echo "FAIL: $f is missing (make build, then make windows)" >&2; exit 1; }
 done
 
+# The Linux build in German, as the Windows build always speaks, and in UTF-8.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+
 work=$(mktemp -d)
 socket=dat2tdt-windows-$$
 cleanup() {

@@ -96,6 +96,25 @@ TEST_F(WindowsFiles, WritesAFileWithFurtherHardLinksInPlace) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{kTdt, "other.tdt"}));
 }
 
+// Backups as cp names them: the old file under its backup's name, replaced or in place.
+TEST_F(WindowsFiles, KeepsTheOldFileAsItsBackup) {
+  const converter::Backup numbered{converter::BackupControl::kNumbered, "~"};
+  testsupport::WriteFile(kTdt, kOld);
+  converter::WriteFile(kTdt, kNew, Named::kByProgram, {}, numbered);
+  converter::WriteFile(kTdt, "third", Named::kByProgram, {}, numbered);
+  EXPECT_EQ(testsupport::ReadFile(kTdt), "third");
+  EXPECT_EQ(testsupport::ReadFile("drucker.tdt.~1~"), kOld);
+  EXPECT_EQ(testsupport::ReadFile("drucker.tdt.~2~"), kNew);
+  // In place (a further hard link): the old bytes copied first.
+  ASSERT_TRUE(::CreateHardLinkW(L"other.tdt", L"drucker.tdt", nullptr)) << ::GetLastError();
+  converter::WriteFile(kTdt, kNew, Named::kByProgram, {},
+                       {converter::BackupControl::kSimple, ".alt"});
+  EXPECT_EQ(testsupport::ReadFile("other.tdt"), kNew);
+  EXPECT_EQ(testsupport::ReadFile("drucker.tdt.alt"), "third");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{kTdt, "drucker.tdt.alt", "drucker.tdt.~1~",
+                                                 "drucker.tdt.~2~", "other.tdt"}));
+}
+
 // Another writer holds the lock of a file written in place: after the wait, access denied
 // and nothing written.
 void WriteWhileLocked() {

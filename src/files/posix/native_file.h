@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <string>
 
 namespace converter {
 
@@ -46,5 +47,10 @@ struct WriteCalls {
   // Flushes the directory after the rename, so that the new name survives a power cut.
   int (*sync_directory)(int fd) = ::fsync;
 };
+
+struct Backup;
+// The name of the backup of `entry` in the directory `dir` (a descriptor), or "" when
+// `backup` asks for none.
+std::string BackupEntry(int dir, const std::string& entry, const Backup& backup);
 
 }  // namespace converter

@@ -216,8 +216,9 @@ std::wstring Suffix(unsigned attempt) {
 // Writes one file `name` with `bytes` through `calls`; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls)
-      : name_(name), pieces_(pieces), calls_(calls) {}
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls,
+         const Backup& backup)
+      : name_(name), pieces_(pieces), calls_(calls), backup_(backup) {}
 
   [[noreturn]] void Stop(DWORD err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -241,7 +242,10 @@ class Writer {
       Stop(::GetLastError(), IoKind::kOpen, "create");
     }
     // Further hard links would lose the new text: the file itself is written.
-    if (entry.info.nNumberOfLinks > 1 || !Replace(path, true)) InPlace(path);
+    if (entry.info.nNumberOfLinks > 1 || !Replace(path, true)) {
+      CopyToBackup(path);
+      InPlace(path);
+    }
   }
 
   // Writes the file itself under an exclusive lock, truncated once the lock is held; a failure
@@ -298,6 +302,14 @@ class Writer {
       Stop(err, IoKind::kOpen, "create");
     }
     std::optional<Failure> failure = WriteAndClose(std::move(h), pieces_, calls_, true);
+    if (!failure && exists) {
+      DWORD err = 0;
+      std::wstring backup;
+      if (!LinkToBackup(path, err, backup)) {
+        ::DeleteFileW(temp.c_str());
+        Fail(err, IoKind::kWrite, "rename", BackupShown(path, backup));
+      }
+    }
     if (!failure) {
       constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
       // ReplaceFileW keeps the old file's attributes and security; where it cannot (another
@@ -315,9 +327,63 @@ class Writer {
     return true;
   }
 
+  // The backup's path for the old file at `path`, "" for none: its name by the control, with
+  // the numbered backups beside it looked up in the folder.
+  std::wstring BackupPath(const std::wstring& path) const {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    const std::string entry = console::Utf8(path.substr(folder.size()));
+    const auto highest = [&] {
+      unsigned long n = 0;
+      WIN32_FIND_DATAW found{};
+      const HANDLE find = ::FindFirstFileW((path + L".~*~").c_str(), &found);
+      if (find == INVALID_HANDLE_VALUE) return n;
+      do {
+        n = std::max(n, BackupNumber(console::Utf8(found.cFileName), entry));
+      } while (::FindNextFileW(find, &found));
+      ::FindClose(find);
+      return n;
+    };
+    const std::string name = BackupName(entry, backup_, highest);
+    return name.empty() ? L"" : folder + console::Utf16(name);
+  }
+
+  // What messages call the backup: the name as given, with the backup's ending.
+  std::string BackupShown(const std::wstring& path, const std::wstring& backup) const {
+    return name_ + console::Utf8(backup.substr(path.size()));
+  }
+
+  // Before a write in place: the old bytes copied to the backup.
+  void CopyToBackup(const std::wstring& path) const {
+    const std::wstring backup = BackupPath(path);
+    if (backup.empty()) return;
+    if (!::CopyFileW(path.c_str(), backup.c_str(), FALSE)) {
+      Fail(::GetLastError(), IoKind::kWrite, "create", BackupShown(path, backup));
+    }
+  }
+
+  // Before the replacement: the old file itself under the backup's name, linked by way of a
+  // temporary name that replaces an older backup whole; where links are refused, a copy.
+  // False, with the error in `err`, where neither could be made.
+  bool LinkToBackup(const std::wstring& path, DWORD& err, std::wstring& backup) const {
+    backup = BackupPath(path);
+    if (backup.empty()) return true;
+    const std::wstring link = backup + L"." + Suffix(0);
+    if (::CreateHardLinkW(link.c_str(), path.c_str(), nullptr)) {
+      if (::MoveFileExW(link.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+      err = ::GetLastError();
+      ::DeleteFileW(link.c_str());
+      return false;
+    }
+    if (::CopyFileW(path.c_str(), backup.c_str(), FALSE)) return true;
+    err = ::GetLastError();
+    return false;
+  }
+
   const std::string& name_;
   std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
+  const Backup& backup_;
 };
 
 }  // namespace
@@ -388,13 +454,13 @@ void InputFile::Close() {
 }
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
-               const WriteCalls& calls) {
-  WriteFile(name, std::span(&bytes, 1), named, calls);
+               const WriteCalls& calls, const Backup& backup) {
+  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
 }
 
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
-               const WriteCalls& calls) {
-  const Writer writer(name, pieces, calls);
+               const WriteCalls& calls, const Backup& backup) {
+  const Writer writer(name, pieces, calls, backup);
   std::wstring path = console::Utf16(name);
   Entry entry;
   if (const DWORD err = Look(path, named, entry)) writer.Stop(err, IoKind::kOpen, "create");

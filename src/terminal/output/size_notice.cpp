@@ -8,6 +8,16 @@
 
 namespace terminal {
 
+void EraseNotice(const TermCaps& caps, TermSize now, std::string& out) {
+  AppendPenReset(caps, out);
+  seq::AppendCursorTo(out, 0, 0);
+  out += caps.el;
+  if ((now.rows <= 0 || now.rows > 1) && !caps.ed.empty()) {
+    seq::AppendCursorTo(out, 1, 0);
+    out += caps.ed;
+  }
+}
+
 Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
                   const LocaleCharset& charset) {
   const std::optional<std::string> local =
@@ -18,13 +28,7 @@ Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
   const int width = now.cols > 1 ? now.cols - 1 : 1;
   Notice notice;
   std::string& out = notice.bytes;
-  AppendPenReset(caps, out);
-  seq::AppendCursorTo(out, 0, 0);
-  out += caps.el;
-  if (rows > 1 && !caps.ed.empty()) {
-    seq::AppendCursorTo(out, 1, 0);
-    out += caps.ed;
-  }
+  EraseNotice(caps, now, out);
   for (const std::string& line : console::WrapWords(text, width, charset.Utf8())) {
     if (notice.lines == rows) break;
     seq::AppendCursorTo(out, notice.lines++, 0);
