@@ -65,7 +65,8 @@ class Utf8Decoder {
     std::u32string code_points;
     while (!utf8.empty()) {
       const console::Utf8Front front = console::DecodeUtf8Front(utf8);
-      if (front.kind != console::Utf8Front::Kind::kCharacter) throw Fault{Tr("kein gültiges UTF-8")};
+      if (front.kind != console::Utf8Front::Kind::kCharacter)
+        throw Fault{Tr("kein gültiges UTF-8")};
       code_points += front.cp;
       utf8.remove_prefix(front.length);
     }
