@@ -112,8 +112,6 @@ void FramePresenter::Invalidate() {
   known_ = false;
   term_.cursor_visible = -1;
   term_.shape_set = false;
-  // Whoever had the terminal meanwhile may have set its tab stops; a put-back has.
-  term_.tab_stop = -1;
 }
 
 void FramePresenter::Take(const Page& page) {
@@ -166,10 +164,6 @@ void FramePresenter::Paint(std::string& out) {
   if (known_ && wrong_rows_ == 0 && cursor_ == shown_cursor_) return;
   const std::size_t start = out.size();
   const bool repaint = !known_;
-  // Where the moves go is counted frame by frame: a stop that served the last picture well
-  // gives way to one this picture needs more.
-  last_landings_ = term_.landings;
-  term_.landings.fill(0);
   {
     Painter first(want_, cells_, caps_, size_, term_, plain_, out);
     // Hidden first, so that the cursor does not wander over the picture as it is drawn.
@@ -194,7 +188,7 @@ void FramePresenter::Paint(std::string& out) {
       if (CanScroll(caps_, size_, sc)) candidates[static_cast<std::size_t>(count++)] = sc;
     }
   }
-  PaintWays(candidates, count, out);
+  PaintBest(candidates, count, out);
 
   // The terminal now shows the page.
   for (std::size_t y = 0; y < shown_.size(); ++y) {
@@ -208,7 +202,6 @@ void FramePresenter::Paint(std::string& out) {
   wrong_rows_ = 0;
   shown_cursor_ = cursor_;
   if (term_.shape_set) shape_changed_ = true;
-  if (term_.tab_stop >= 0) tabs_changed_ = true;
   if (synchronized_ && (repaint || out.size() - start > kLargeFrameBytes)) {
     out.insert(start, seq::kSyncBegin);
     out += seq::kSyncEnd;
@@ -230,13 +223,11 @@ void FramePresenter::ForgetUnwritableCorner() {
 // Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,
 // on a tie the one first in (i, order). The scrolls go first, as they tend to be short and
 // cut the others off early.
-void FramePresenter::PaintBest(const Scrolls& candidates, int count, bool new_stop,
-                               std::string& out) {
+void FramePresenter::PaintBest(const Scrolls& candidates, int count, std::string& out) {
   const int final_row = cursor_.visible ? cursor_.row : -1;
   const int final_col = cursor_.visible ? cursor_.col : -1;
   if (count == 0) {
     Painter painter(want_, cells_, caps_, size_, term_, plain_, out);
-    painter.AllowNewTabStop(new_stop);
     if (!painter.Reorders(Order::kPenFirst)) {
       painter.PaintCells(final_row, final_col);
       painter.PlaceCursor(final_row, final_col);
@@ -260,7 +251,6 @@ void FramePresenter::PaintBest(const Scrolls& candidates, int count, bool new_st
       bytes.clear();
       TermState term = term_;
       Painter p(want_, cells_, caps_, size_, term, before, bytes, limit);
-      p.AllowNewTabStop(new_stop);
       if (i > 0) p.ApplyScroll(sc);
       if (order == Order::kPenFirst && !p.Reorders(order)) continue;
       p.PaintCells(final_row, final_col, order);
@@ -277,44 +267,8 @@ void FramePresenter::PaintBest(const Scrolls& candidates, int count, bool new_st
   term_ = best_term;
 }
 
-// A new tab stop pays off in the frames to come, not always in the one that sets it. It is
-// kept where the moves of the last frame went to its column too; otherwise the best way
-// without it is painted as well, and wins by being shorter.
-void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string& out) {
-  const TermState was = term_;
-  const std::size_t start = out.size();
-  PaintBest(candidates, count, true, out);
-  if (term_.tab_stop == was.tab_stop) return;
-  if (last_landings_[static_cast<std::size_t>(term_.tab_stop)] >= 2) return;
-  const TermState with_stop = term_;
-  term_ = was;
-  std::string& without = without_stop_;
-  without.clear();
-  PaintBest(candidates, count, false, without);
-  if (without.size() < out.size() - start) {
-    out.resize(start);
-    out += without;
-  } else {
-    term_ = with_stop;
-  }
-}
-
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
   if (caps_.csr) out += seq::kScrollRegionReset;
-  if (tabs_changed_) {
-    // The stops a terminal starts with, every tab_width columns across its width (so far as
-    // the emergency bytes hold them, should it have grown wider since).
-    out += caps_.tbc;
-    const int width = std::min(size_.cols > 0 ? size_.cols : kCols, kWidestForTabStops);
-    for (int col = caps_.tab_width; col < width; col += caps_.tab_width) {
-      if (caps_.hpa) {
-        seq::AppendCsiNumber(out, col + 1, seq::kColumnAbsolute);
-      } else {
-        seq::AppendCursorTo(out, 0, col);
-      }
-      out += caps_.hts;
-    }
-  }
   out += cursor_move;
   if (caps_.sgr0.empty()) {
     AppendPenReset(caps_, out);

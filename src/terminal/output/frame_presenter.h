@@ -45,9 +45,8 @@ class FramePresenter {
   void Frame(const console::Page& page, std::string& out);
 
   // Appends what puts the terminal back for the shell: the scrolling region reset to the
-  // whole screen (it homes the cursor), the usual tab stops where they were changed, then
-  // `cursor_move`, all attributes off, the default cursor shape where it was changed, the
-  // cursor shown.
+  // whole screen (it homes the cursor), then `cursor_move`, all attributes off, the default cursor
+  // shape where it was changed, the cursor shown.
   void AppendPutBack(std::string_view cursor_move, std::string& out) const;
 
  private:
@@ -67,9 +66,8 @@ class FramePresenter {
   Pictures Both() const;
   // drawn_ from want_end_, once the rows of a page were taken.
   void MeasureDrawn();
-  void PaintWays(const Scrolls& candidates, int count, std::string& out);
-  // The shortest of the ways, with a new tab stop allowed or not.
-  void PaintBest(const Scrolls& candidates, int count, bool new_stop, std::string& out);
+  // The shortest of the ways.
+  void PaintBest(const Scrolls& candidates, int count, std::string& out);
 
   TermCaps caps_;
   CellTranslator cells_;
@@ -97,11 +95,8 @@ class FramePresenter {
   int wrong_rows_ = 0;
   TermState term_;
   bool shape_changed_ = false;  // the cursor shape was ever set: the shell gets its default back
-  bool tabs_changed_ = false;   // a tab stop was ever set: the shell gets the usual ones back
   // The bytes of the ways tried for a frame, reused from frame to frame.
   std::array<std::string, 2> trials_;
-  std::string without_stop_;  // the best way without a new tab stop, where that was tried
-  std::array<std::uint8_t, kCols> last_landings_{};  // the last frame's TermState::landings
 };
 
 }  // namespace terminal

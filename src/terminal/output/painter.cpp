@@ -45,8 +45,7 @@ Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCap
       before_(before),
       out_(out),
       start_(out.size()),
-      limit_(limit),
-      tabs_(caps.Tabs() && size.rows > 0 && size.cols > 0 && size.cols <= kWidestForTabStops) {}
+      limit_(limit) {}
 
 // The erase goes to the end of the screen from the second row and to the end of the row on
 // the first: an erase from the home position is what multiplexers (tmux's scroll-on-clear)
@@ -243,7 +242,7 @@ int Painter::ResendCost(int row, int col, int target) const {
 
 Move Painter::Cheapest(int from_row, int from_col, int row, int col) const {
   const int resend = ResendMayWin(from_col, col) ? ResendCost(row, from_col, col) : -1;
-  return CheapestMove(caps_, from_row, from_col, row, col, resend, t_.tab_stop);
+  return CheapestMove(caps_, from_row, from_col, row, col, resend);
 }
 
 int Painter::MoveCost(int from_row, int from_col, int row, int col) const {
@@ -258,23 +257,6 @@ void Painter::MoveTo(int row, int col) {
   }
   t_.row = row;
   t_.col = col;
-  const bool by_tab = m.h == Move::Horizontal::kTab || m.h == Move::Horizontal::kCrTab;
-  const bool costly = m.cup || m.h == Move::Horizontal::kAbsolute ||
-                      m.h == Move::Horizontal::kForward || m.h == Move::Horizontal::kBack;
-  if (by_tab || costly) Landed(col, by_tab);
-}
-
-// A column that moves keep going to (the start of a list's texts, say) is worth a tab stop:
-// then CR and HT reach it from anywhere in the row, in two bytes. All other stops are cleared,
-// so that HT goes there from any column left of it; the put-back sets the usual ones again.
-void Painter::Landed(int col, bool by_tab) {
-  std::uint8_t& n = t_.landings[static_cast<std::size_t>(col)];
-  if (n < 255) ++n;
-  if (by_tab || !tabs_ || !new_stop_ || col == 0 || n < 2) return;
-  if (t_.tab_stop >= 0 && n <= t_.landings[static_cast<std::size_t>(t_.tab_stop)]) return;
-  out_ += caps_.tbc;
-  out_ += caps_.hts;
-  t_.tab_stop = col;
 }
 
 // Moving to a row with the column left free: the current one when known, else the first.

@@ -24,11 +24,6 @@ struct TermState {
   int col = 0;              // -1: unknown (after the last column was written, or DL/IL)
   int cursor_visible = -1;  // -1: unknown
   bool shape_set = false;   // the underline shape has been sent since the last repaint
-  // The terminal's one tab stop, which the painter set; -1: its stops are not known to be that.
-  int tab_stop = -1;
-  // How often the cursor was taken to each column in this frame by a move that the column cost
-  // (CUP, CHA, CUF, CUB) or by HT: the tab stop goes where the moves go.
-  std::array<std::uint8_t, kCols> landings{};
 };
 
 // The terminal's size; 0 where it is not known (then it counts as the page's).
@@ -42,9 +37,6 @@ struct TermSize {
 bool UnwritableCorner(const TermCaps& caps, TermSize size);
 
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
-// The widest terminal that gets a tab stop: the put-back of the usual stops across it (about
-// 9 bytes a stop) must fit into what a signal writes (TtyMode::kMaxEmergencyBytes).
-inline constexpr int kWidestForTabStops = 1024;
 
 // The order in which the changed rows are painted.
 enum class Order {
@@ -78,8 +70,6 @@ class Painter {
   void PaintCells(int final_row, int final_col, Order order = Order::kReading);
   // The cursor at (row, col), shown and shaped; row -1: hidden, at the top-left.
   void PlaceCursor(int row, int col);
-  // Whether the painting may set a new tab stop (it may, unless told otherwise).
-  void AllowNewTabStop(bool allow) { new_stop_ = allow; }
 
  private:
   int FirstChange(int row) const;
@@ -88,9 +78,6 @@ class Painter {
   Move Cheapest(int from_row, int from_col, int row, int col) const;
   int MoveCost(int from_row, int from_col, int row, int col) const;
   void MoveTo(int row, int col);
-  // After a move to `col`: counted, and the tab stop set there once moves go there more often
-  // than to the stop.
-  void Landed(int col, bool by_tab);
   int CheapestRowMoveCost(int row) const;
   void MoveToRow(int row);
   void SetPen(const Pen& want);
@@ -113,8 +100,6 @@ class Painter {
   std::string& out_;
   std::size_t start_;
   std::size_t limit_;
-  bool tabs_;  // tab stops may be set: the entry has them and the terminal's width is known
-  bool new_stop_ = true;
   // The rows in the order they are painted, and where painting stands: rows before `at_` are
   // as wanted, and so are the cells of row order_[at_] before `scan_col_`.
   std::array<int, kRows> order_{};
