@@ -501,6 +501,35 @@ TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
   EXPECT_TRUE(Shows(vt, page, m));
 }
 
+// A terminal that wraps at once (or of which that is not known) would scroll the whole picture
+// up by a glyph in its bottom-right cell: on an 80 x 25 terminal that cell is never written,
+// whatever the page holds there and however it changes.
+TEST(PresenterBytes, CornerOfATerminalThatWrapsAtOnceIsNeverWritten) {
+  const Mode modes[] = {{"ansi", Entry("ansi")}, {"unknown type", PlainAnsi()}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    ASSERT_NE(m.caps.margin, Margin::kWaits);
+    FramePresenter presenter(m.caps, m.mono, *m.glyphs);
+    VtermScreen vt;
+    Page page;
+    for (int y = 0; y < kRows; ++y) {
+      for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), 0x1F};
+    }
+    std::vector<Page> pages = {page};
+    page.at(kCols - 1, kRows - 1) = {'#', 0x4E};  // only the corner changes
+    pages.push_back(page);
+    for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {'*', 0x2F};  // its whole row
+    pages.push_back(page);
+    for (const Page& p : pages) {
+      std::string out;
+      presenter.Frame(p, out);
+      vt.Feed(out);
+      ASSERT_TRUE(Shows(vt, p, m));
+      EXPECT_EQ(vt.At(kRows - 1, kCols - 1).ch, U' ') << testing::PrintToString(out);
+    }
+  }
+}
+
 TEST(PresenterBytes, NoSynchronizedOutputUnasked) {
   FramePresenter presenter(Xterm(), false, Utf8Glyphs());
   std::string out;
