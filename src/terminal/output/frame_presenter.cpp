@@ -1,13 +1,12 @@
 // Frame presenter: sends the terminal only what differs from the picture it shows.
 //
-// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs): a frame is
-// painted in the ways worth a try — with each scroll the terminal can make or none, rows in
-// reading order or those in the pen the terminal has first — and the shortest is kept.
+// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs). A frame is
+// painted as it stands and, where rows moved, once more after the scroll that leaves least to
+// write; the shorter is sent.
 //
 // The work stays with what changed: only cells whose bytes differ from the last page are
 // translated, row hashes find the rows that moved, and painting visits only rows that differ
-// from what the terminal shows. A trial never copies the cells: it reads the shown rows through
-// a table of where each row came from, and it stops as soon as it cannot win.
+// from what the terminal shows.
 #include "terminal/output/frame_presenter.h"
 
 #include <algorithm>
@@ -30,13 +29,13 @@ using console::Page;
 // so the terminal never shows it half drawn; smaller ones (a highlight move, a one-line scroll)
 // arrive whole anyway, and the 16 bytes would cost them a fifth or more.
 constexpr std::size_t kLargeFrameBytes = 256;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// A floor under the bytes of painting `want` over `before`, counted up to `enough`: every
-// changed cell that is not a blank is written, in one byte or more. A trial whose floor is no
-// better than the best so far is not painted at all.
-std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t enough) {
+// A floor under the bytes of painting `want` over `before`: every changed cell that is not a
+// blank is written, in one byte or more.
+std::size_t LeastBytes(const Picture& want, const Before& before) {
   std::size_t n = 0;
-  for (std::size_t y = 0; y < before.rows.size() && n < enough; ++y) {
+  for (std::size_t y = 0; y < before.rows.size(); ++y) {
     const Span changed = before.changed[y];
     const Row& wanted = want[y];
     const Row& was = *before.rows[y];
@@ -179,16 +178,29 @@ void FramePresenter::Paint(std::string& out) {
       known_ = true;
     }
   }
-  Scrolls candidates{};
-  int count = 0;
-  if (wrong_rows_ > 0) {
-    const int found = FindScrolls(Both(), plain_, candidates);
-    for (int i = 0; i < found; ++i) {
-      const Scroll sc = candidates[static_cast<std::size_t>(i)];
-      if (CanScroll(caps_, size_, sc)) candidates[static_cast<std::size_t>(count++)] = sc;
+  // Where rows moved, painted after the scroll that looks best, and without it too unless
+  // that cannot be shorter; the shorter is sent.
+  Before scrolled;
+  Scroll scroll;
+  if (wrong_rows_ == 0 || !ChooseScroll(scrolled, scroll)) {
+    PaintOver(plain_, nullptr, term_, out);
+  } else {
+    const TermState before_painting = term_;
+    const std::size_t painted_from = out.size();
+    PaintOver(scrolled, &scroll, term_, out);
+    const std::size_t with_scroll = out.size() - painted_from;
+    if (LeastBytes(want_, plain_) < with_scroll) {
+      std::string& bytes = unscrolled_bytes_;
+      bytes.clear();
+      TermState term = before_painting;
+      PaintOver(plain_, nullptr, term, bytes);
+      if (bytes.size() < with_scroll) {
+        out.resize(painted_from);
+        out += bytes;
+        term_ = term;
+      }
     }
   }
-  PaintBest(candidates, count, out);
 
   // The terminal now shows the page.
   for (std::size_t y = 0; y < shown_.size(); ++y) {
@@ -208,6 +220,18 @@ void FramePresenter::Paint(std::string& out) {
   }
 }
 
+// The changed cells painted over `before`, after `scroll` where there is one, and the cursor
+// placed.
+void FramePresenter::PaintOver(const Before& before, const Scroll* scroll, TermState& term,
+                               std::string& out) const {
+  const int final_row = cursor_.visible ? cursor_.row : -1;
+  const int final_col = cursor_.visible ? cursor_.col : -1;
+  Painter painter(want_, cells_, caps_, size_, term, before, out);
+  if (scroll != nullptr) painter.ApplyScroll(*scroll);
+  painter.PaintCells(final_row, final_col);
+  painter.PlaceCursor(final_row, final_col);
+}
+
 // The bottom-right cell of a terminal that may wrap at once is never written, so what it shows
 // is not known: a scroll that moves it up then has it painted in its new place.
 void FramePresenter::ForgetUnwritableCorner() {
@@ -220,51 +244,31 @@ void FramePresenter::ForgetUnwritableCorner() {
   shown_hash_[y] += (std::uint64_t{Bits(corner)} - old) * kColumnKeys[x];
 }
 
-// Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,
-// on a tie the one first in (i, order). The scrolls go first, as they tend to be short and
-// cut the others off early.
-void FramePresenter::PaintBest(const Scrolls& candidates, int count, std::string& out) {
-  const int final_row = cursor_.visible ? cursor_.row : -1;
-  const int final_col = cursor_.visible ? cursor_.col : -1;
-  if (count == 0) {
-    Painter painter(want_, cells_, caps_, size_, term_, plain_, out);
-    if (!painter.Reorders(Order::kPenFirst)) {
-      painter.PaintCells(final_row, final_col);
-      painter.PlaceCursor(final_row, final_col);
-      return;
-    }
-  }
+// Of the scrolls the terminal can make, the one whose own bytes and the cells it leaves to
+// write come to least.
+bool FramePresenter::ChooseScroll(Before& before, Scroll& chosen) const {
   const Pictures both = Both();
-  int best = -1;
-  std::size_t best_bytes = kNoLimit;
-  std::size_t held = 0;  // the buffer with the best way's bytes
-  TermState best_term;
-  for (int k = 1; k <= count + 1; ++k) {
-    const int i = k <= count ? k : 0;
-    const Scroll& sc = candidates[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
-    const Before before = i > 0 ? Scrolled(both, plain_, sc) : plain_;
-    for (const Order order : {Order::kReading, Order::kPenFirst}) {
-      const int rank = 2 * i + (order == Order::kPenFirst ? 1 : 0);
-      const std::size_t limit = best < 0 ? kNoLimit : rank < best ? best_bytes + 1 : best_bytes;
-      if (LeastBytes(want_, before, limit) >= limit) break;
-      std::string& bytes = trials_[1 - held];
-      bytes.clear();
-      TermState term = term_;
-      Painter p(want_, cells_, caps_, size_, term, before, bytes, limit);
-      if (i > 0) p.ApplyScroll(sc);
-      if (order == Order::kPenFirst && !p.Reorders(order)) continue;
-      p.PaintCells(final_row, final_col, order);
-      if (p.Over()) continue;
-      p.PlaceCursor(final_row, final_col);
-      if (p.Over()) continue;
-      best = rank;
-      best_bytes = p.Bytes();
-      best_term = term;
-      held = 1 - held;
+  Scrolls candidates{};
+  const int found = FindScrolls(both, plain_, candidates);
+  std::size_t best = kNone;
+  bool any = false;
+  std::string bytes;
+  for (int i = 0; i < found; ++i) {
+    const Scroll& sc = candidates[static_cast<std::size_t>(i)];
+    if (!CanScroll(caps_, size_, sc)) continue;
+    const Before after = Scrolled(both, plain_, sc);
+    bytes.clear();
+    TermState term = term_;
+    Painter(want_, cells_, caps_, size_, term, after, bytes).ApplyScroll(sc);
+    const std::size_t cost = bytes.size() + LeastBytes(want_, after);
+    if (cost < best) {
+      best = cost;
+      before = after;
+      chosen = sc;
+      any = true;
     }
   }
-  out += trials_[held];
-  term_ = best_term;
+  return any;
 }
 
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {

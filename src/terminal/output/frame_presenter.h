@@ -66,8 +66,11 @@ class FramePresenter {
   Pictures Both() const;
   // drawn_ from want_end_, once the rows of a page were taken.
   void MeasureDrawn();
-  // The shortest of the ways.
-  void PaintBest(const Scrolls& candidates, int count, std::string& out);
+  // The scroll to try before the cells are painted, and what the terminal shows after it;
+  // false where the terminal can make none that puts rows right.
+  bool ChooseScroll(Before& before, Scroll& chosen) const;
+  void PaintOver(const Before& before, const Scroll* scroll, TermState& term,
+                 std::string& out) const;
 
   TermCaps caps_;
   CellTranslator cells_;
@@ -94,9 +97,8 @@ class FramePresenter {
   Before plain_;
   int wrong_rows_ = 0;
   TermState term_;
-  bool shape_changed_ = false;  // the cursor shape was ever set: the shell gets its default back
-  // The bytes of the ways tried for a frame, reused from frame to frame.
-  std::array<std::string, 2> trials_;
+  bool shape_changed_ = false;    // the cursor shape was ever set: the shell gets its default back
+  std::string unscrolled_bytes_;  // the frame painted without the scroll, reused
 };
 
 }  // namespace terminal

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "terminal/output/erase_runs.h"
 #include "terminal/output/pens.h"
@@ -35,17 +36,14 @@ bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc) {
 }
 
 Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps,
-                 TermSize size, TermState& term, const Before& before, std::string& out,
-                 std::size_t limit)
+                 TermSize size, TermState& term, const Before& before, std::string& out)
     : want_(want),
       cells_(cells),
       caps_(caps),
       size_{size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols},
       t_(term),
       before_(before),
-      out_(out),
-      start_(out.size()),
-      limit_(limit) {}
+      out_(out) {}
 
 // The erase goes to the end of the screen from the second row and to the end of the row on
 // the first: an erase from the home position is what multiplexers (tmux's scroll-on-clear)
@@ -142,31 +140,14 @@ int Painter::FirstChange(int row) const {
   return -1;
 }
 
-bool Painter::Reorders(Order order) const {
-  if (order == Order::kReading) return false;
-  // Pen first changes the order when a row in the pen comes after one in another pen.
-  bool other_seen = false;
-  for (int row = 0; row < kRows; ++row) {
-    const int col = FirstChange(row);
-    if (col < 0) continue;
-    const bool in_pen =
-        want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
-    if (in_pen && other_seen) return true;
-    other_seen = other_seen || !in_pen;
-  }
-  return false;
-}
-
-void Painter::PaintCells(int final_row, int final_col, Order order) {
+void Painter::PaintCells(int final_row, int final_col) {
   rows_ = 0;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (const bool in_pen : {true, false}) {
     for (int row = 0; row < kRows; ++row) {
       const int col = FirstChange(row);
       if (col < 0) continue;
-      const bool in_pen =
-          want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
-      const bool now = order == Order::kReading ? pass == 0 : in_pen == (pass == 0);
-      if (now) order_[static_cast<std::size_t>(rows_++)] = row;
+      const Pen& first = want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen;
+      if ((first == t_.pen) == in_pen) order_[static_cast<std::size_t>(rows_++)] = row;
     }
   }
   done_.fill(false);
@@ -178,7 +159,6 @@ void Painter::PaintCells(int final_row, int final_col, Order order) {
     for (int col = span.first; col < span.end; ++col) {
       const TermCell& w = want[static_cast<std::size_t>(col)];
       if (Same(was[static_cast<std::size_t>(col)], w)) continue;
-      if (Over()) return;
       scan_col_ = col;
       if (t_.row != row || t_.col != col) MoveTo(row, col);
       if (!(t_.pen == w.pen)) SetPen(w.pen);

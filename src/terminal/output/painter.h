@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "console/page.h"
@@ -36,23 +35,11 @@ struct TermSize {
 // glyph there would scroll a terminal that wraps at once.
 bool UnwritableCorner(const TermCaps& caps, TermSize size);
 
-inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
-
-// The order in which the changed rows are painted.
-enum class Order {
-  kReading,   // top to bottom
-  kPenFirst,  // first the rows whose first change is in the pen the terminal has, then the rest
-};
-
 class Painter {
  public:
-  // Paints rows of `want` over `before`, updating `term`, appending to `out`; once `limit`
-  // bytes are written, a painting gives up (Over()).
+  // Paints rows of `want` over `before`, updating `term`, appending to `out`.
   Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps, TermSize size,
-          TermState& term, const Before& before, std::string& out, std::size_t limit = kNoLimit);
-
-  std::size_t Bytes() const { return out_.size() - start_; }
-  bool Over() const { return Bytes() >= limit_; }
+          TermState& term, const Before& before, std::string& out);
 
   // Default pen, cursor home, the screen erased where the terminal can erase it (never with
   // an erase from the home position, which multiplexers keep as scrollback): the start of a
@@ -63,11 +50,10 @@ class Painter {
   // Moves the rows as `sc` says; the rows it brings in are blank in the default pen. Only
   // for scrolls CanScroll allows.
   void ApplyScroll(const Scroll& sc);
-  // True where PaintCells in `order` paints the rows in another order than kReading.
-  bool Reorders(Order order) const;
-  // Every changed cell, row by row in `order`; the cursor is to end at (final_row,
-  // final_col), -1: hidden.
-  void PaintCells(int final_row, int final_col, Order order = Order::kReading);
+  // Every changed cell, row by row: first the rows whose first change is in the pen the
+  // terminal has, then the others, each group top to bottom (a highlight move then sets the
+  // highlight's pen once). The cursor is to end at (final_row, final_col), -1: hidden.
+  void PaintCells(int final_row, int final_col);
   // The cursor at (row, col), shown and shaped; row -1: hidden, at the top-left.
   void PlaceCursor(int row, int col);
 
@@ -98,8 +84,6 @@ class Painter {
   TermState& t_;
   const Before& before_;
   std::string& out_;
-  std::size_t start_;
-  std::size_t limit_;
   // The rows in the order they are painted, and where painting stands: rows before `at_` are
   // as wanted, and so are the cells of row order_[at_] before `scan_col_`.
   std::array<int, kRows> order_{};
