@@ -66,7 +66,7 @@ void WaitUntil(Ready ready, const char* reader) {
       std::abort();
     }
     // A wake-up without input (a signal, say) just means waiting again.
-    Take(display->WaitForInput(CurrentPage()));
+    Enqueue(display->WaitForInput(CurrentPage()));
   }
 }
 
@@ -96,7 +96,7 @@ Event ReadEvent() {
 
 bool KeyPressed() {
   if (Display* display = ShownOn(); Keys().empty() && display != nullptr) {
-    Take(display->ReadInput());
+    Enqueue(display->ReadInput());
   }
   return !Keys().empty() || break_pending;
 }
@@ -126,7 +126,7 @@ bool BreakPending() {
   return break_pending;
 }
 
-void Take(const Input& input) {
+void Enqueue(const Input& input) {
   const std::string_view codes = input.keys;
   std::size_t queued = 0;
   for (const PlacedMouseEvent& placed : input.mouse) {

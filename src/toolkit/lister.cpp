@@ -132,7 +132,7 @@ Byte TLister::NextKey(ListMouse& mouse) {
     }
     const ListPlace place{Mon->x1, Mon->y1, Mon->x2, Mon->y1 + Hoehe - 1,
                           std::clamp(getMax() - Top, 0, int{Hoehe})};
-    const ListMouseAction action = mouse.Take(std::get<console::MouseEvent>(event), place);
+    const ListMouseAction action = mouse.Interpret(std::get<console::MouseEvent>(event), place);
     if (action.line != 0) Cursor = action.line;
     if (action.key) return *action.key;
     if (action.line != 0) Draw();

@@ -445,7 +445,7 @@ class TakeInput : public Console, public testing::WithParamInterface<TakeCase> {
 
 TEST_P(TakeInput, PlacesEveryMouseEventAmongTheKeys) {
   const TakeCase& c = GetParam();
-  for (const console::Input& input : c.inputs) console::Take(input);
+  for (const console::Input& input : c.inputs) console::Enqueue(input);
   std::vector<Read> reads;
   for (const console::Event& event : c.order) reads.push_back(ReadEventGives(event));
   CheckReads(reads);

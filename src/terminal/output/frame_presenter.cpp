@@ -33,7 +33,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // A floor under the bytes of painting `want` over `before`: every changed cell that is not a
 // blank is written, in one byte or more.
-std::size_t LeastBytes(const Picture& want, const Before& before) {
+std::size_t LeastBytes(const Picture& want, const ShownRows& before) {
   std::size_t n = 0;
   for (std::size_t y = 0; y < before.rows.size(); ++y) {
     const Span changed = before.changed[y];
@@ -60,15 +60,15 @@ FramePresenter::FramePresenter(TermCaps caps, bool monochrome, const LocaleChars
   }
   for (std::size_t y = 0; y < want_.size(); ++y) {
     want_hash_[y] = Hash(want_[y]);
-    plain_.rows[y] = &shown_[y];
+    unscrolled_.rows[y] = &shown_[y];
   }
 }
 
-Pictures FramePresenter::Both() const {
+Pictures FramePresenter::WantAndShown() const {
   return {want_, want_hash_, shown_, shown_hash_, blank_hash_};
 }
 
-int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
+int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
   const auto at = static_cast<std::size_t>(y) * kCols;
   const Cell* now = page.cells.data() + at;
   Cell* last = page_cells_.data() + at;
@@ -113,14 +113,14 @@ void FramePresenter::Invalidate() {
   term_.shape_set = false;
 }
 
-void FramePresenter::Take(const Page& page) {
+void FramePresenter::SetPage(const Page& page) {
   // A picture taken and never painted is not on the terminal, and the next spans cannot tell.
   if (taken_) Invalidate();
   taken_ = true;
   cursor_ = {std::min<int>(page.cursor_y, kRows - 1), std::min<int>(page.cursor_x, kCols - 1),
              page.cursor_visible};
   wrong_rows_ = 0;
-  plain_.changed.fill(Span{});
+  unscrolled_.changed.fill(Span{});
   if (std::memcmp(page.cells.data(), page_cells_.data(), sizeof page_cells_) == 0) return;
   // Rows whose bytes are those of the last page show what they showed; in the others the
   // changed cells are translated and compared with what the terminal shows.
@@ -129,7 +129,7 @@ void FramePresenter::Take(const Page& page) {
     if (std::memcmp(&page.cells[i * kCols], &page_cells_[i * kCols], kCols * sizeof(Cell)) == 0) {
       continue;
     }
-    wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
+    wrong_rows_ += TranslateRow(page, y, unscrolled_.changed[i]) != 0 ? 1 : 0;
   }
   MeasureDrawn();
 }
@@ -154,7 +154,7 @@ TermSize FramePresenter::Extent() const {
 }
 
 void FramePresenter::Frame(const Page& page, std::string& out) {
-  Take(page);
+  SetPage(page);
   Paint(out);
 }
 
@@ -164,7 +164,7 @@ void FramePresenter::Paint(std::string& out) {
   const std::size_t start = out.size();
   const bool repaint = !known_;
   {
-    Painter first(want_, cells_, caps_, size_, term_, plain_, out);
+    Painter first(want_, cells_, caps_, size_, term_, unscrolled_, out);
     // Hidden first, so that the cursor does not wander over the picture as it is drawn.
     if (!cursor_.visible) first.HideCursor();
     if (!known_) {
@@ -172,28 +172,28 @@ void FramePresenter::Paint(std::string& out) {
       wrong_rows_ = 0;
       for (std::size_t y = 0; y < want_.size(); ++y) {
         shown_hash_[y] = Hash(shown_[y]);
-        plain_.changed[y] = Differ(want_[y], shown_[y]);
-        wrong_rows_ += plain_.changed[y].empty() ? 0 : 1;
+        unscrolled_.changed[y] = Differ(want_[y], shown_[y]);
+        wrong_rows_ += unscrolled_.changed[y].empty() ? 0 : 1;
       }
       known_ = true;
     }
   }
   // Where rows moved, painted after the scroll that looks best, and without it too unless
   // that cannot be shorter; the shorter is sent.
-  Before scrolled;
+  ShownRows scrolled;
   Scroll scroll;
   if (wrong_rows_ == 0 || !ChooseScroll(scrolled, scroll)) {
-    PaintOver(plain_, nullptr, term_, out);
+    PaintOver(unscrolled_, nullptr, term_, out);
   } else {
     const TermState before_painting = term_;
     const std::size_t painted_from = out.size();
     PaintOver(scrolled, &scroll, term_, out);
     const std::size_t with_scroll = out.size() - painted_from;
-    if (LeastBytes(want_, plain_) < with_scroll) {
+    if (LeastBytes(want_, unscrolled_) < with_scroll) {
       std::string& bytes = unscrolled_bytes_;
       bytes.clear();
       TermState term = before_painting;
-      PaintOver(plain_, nullptr, term, bytes);
+      PaintOver(unscrolled_, nullptr, term, bytes);
       if (bytes.size() < with_scroll) {
         out.resize(painted_from);
         out += bytes;
@@ -204,11 +204,11 @@ void FramePresenter::Paint(std::string& out) {
 
   // The terminal now shows the page.
   for (std::size_t y = 0; y < shown_.size(); ++y) {
-    const Span c = plain_.changed[y];
+    const Span c = unscrolled_.changed[y];
     if (c.empty()) continue;
     std::copy(want_[y].begin() + c.first, want_[y].begin() + c.end, shown_[y].begin() + c.first);
     shown_hash_[y] = want_hash_[y];
-    plain_.changed[y] = {};
+    unscrolled_.changed[y] = {};
   }
   ForgetUnwritableCorner();
   wrong_rows_ = 0;
@@ -222,7 +222,7 @@ void FramePresenter::Paint(std::string& out) {
 
 // The changed cells painted over `before`, after `scroll` where there is one, and the cursor
 // placed.
-void FramePresenter::PaintOver(const Before& before, const Scroll* scroll, TermState& term,
+void FramePresenter::PaintOver(const ShownRows& before, const Scroll* scroll, TermState& term,
                                std::string& out) const {
   const int final_row = cursor_.visible ? cursor_.row : -1;
   const int final_col = cursor_.visible ? cursor_.col : -1;
@@ -246,17 +246,17 @@ void FramePresenter::ForgetUnwritableCorner() {
 
 // Of the scrolls the terminal can make, the one whose own bytes and the cells it leaves to
 // write come to least.
-bool FramePresenter::ChooseScroll(Before& before, Scroll& chosen) const {
-  const Pictures both = Both();
+bool FramePresenter::ChooseScroll(ShownRows& before, Scroll& chosen) const {
+  const Pictures both = WantAndShown();
   Scrolls candidates{};
-  const int found = FindScrolls(both, plain_, candidates);
+  const int found = FindScrolls(both, unscrolled_, candidates);
   std::size_t best = kNone;
   bool any = false;
   std::string bytes;
   for (int i = 0; i < found; ++i) {
     const Scroll& sc = candidates[static_cast<std::size_t>(i)];
     if (!CanScroll(caps_, size_, sc)) continue;
-    const Before after = Scrolled(both, plain_, sc);
+    const ShownRows after = Scrolled(both, unscrolled_, sc);
     bytes.clear();
     TermState term = term_;
     Painter(want_, cells_, caps_, size_, term, after, bytes).ApplyScroll(sc);

@@ -33,15 +33,15 @@ class FramePresenter {
   void Invalidate();
 
   // Takes `page` (cells, cursor position and visibility) as the picture to show next. A page
-  // taken and not painted before the next Take leaves the terminal's picture unknown.
-  void Take(const console::Page& page);
+  // set and not painted before the next SetPage leaves the terminal's picture unknown.
+  void SetPage(const console::Page& page);
   // The columns and rows that the picture taken last draws into: its cells that are not
   // blanks in the default look, and the cursor where it is shown.
   TermSize Extent() const;
   // Appends the bytes that turn what the terminal shows into the picture taken last, which
   // then counts as shown. Nothing when nothing changed.
   void Paint(std::string& out);
-  // Take, then Paint.
+  // SetPage, then Paint.
   void Frame(const console::Page& page, std::string& out);
 
   // Appends what puts the terminal back for the shell: the scrolling region reset to the
@@ -62,14 +62,14 @@ class FramePresenter {
   // Translates the cells of row `y` of `page` that differ from the last page into want_ and
   // updates its hash and extent; returns how many of them differ from what the terminal
   // shows, and where, in `changed`.
-  int TakeRow(const console::Page& page, int y, Span& changed);
-  Pictures Both() const;
+  int TranslateRow(const console::Page& page, int y, Span& changed);
+  Pictures WantAndShown() const;
   // drawn_ from want_end_, once the rows of a page were taken.
   void MeasureDrawn();
   // The scroll to try before the cells are painted, and what the terminal shows after it;
   // false where the terminal can make none that puts rows right.
-  bool ChooseScroll(Before& before, Scroll& chosen) const;
-  void PaintOver(const Before& before, const Scroll* scroll, TermState& term,
+  bool ChooseScroll(ShownRows& before, Scroll& chosen) const;
+  void PaintOver(const ShownRows& before, const Scroll* scroll, TermState& term,
                  std::string& out) const;
 
   TermCaps caps_;
@@ -94,7 +94,7 @@ class FramePresenter {
   Picture shown_{};
   RowHashes shown_hash_{};
   Cursor shown_cursor_;
-  Before plain_;
+  ShownRows unscrolled_;
   int wrong_rows_ = 0;
   TermState term_;
   bool shape_changed_ = false;    // the cursor shape was ever set: the shell gets its default back

@@ -36,7 +36,7 @@ bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc) {
 }
 
 Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps,
-                 TermSize size, TermState& term, const Before& before, std::string& out)
+                 TermSize size, TermState& term, const ShownRows& before, std::string& out)
     : want_(want),
       cells_(cells),
       caps_(caps),
@@ -199,7 +199,7 @@ void Painter::PlaceCursor(int row, int col) {
 
 // A cell as the painting has left it so far: what it wanted in the rows painted and before
 // the cell being painted, what the terminal showed (after the scroll) elsewhere.
-const TermCell& Painter::Seen(int row, int col) const {
+const TermCell& Painter::SoFar(int row, int col) const {
   const auto r = static_cast<std::size_t>(row);
   const bool painted =
       done_[r] || (at_ < rows_ && order_[static_cast<std::size_t>(at_)] == row && col < scan_col_);
@@ -213,7 +213,7 @@ const TermCell& Painter::Seen(int row, int col) const {
 int Painter::ResendCost(int row, int col, int target) const {
   int cost = 0;
   for (int x = col; x < target; ++x) {
-    const TermCell& c = Seen(row, x);
+    const TermCell& c = SoFar(row, x);
     if (!(c.pen == t_.pen)) return -1;
     cost += cells_.Bytes(c.glyph).size;
   }
@@ -233,7 +233,7 @@ void Painter::MoveTo(int row, int col) {
   const Move m = Cheapest(t_.row, t_.col, row, col);
   AppendMove(caps_, m, t_.row, t_.col, row, col, out_);
   if (m.h == Move::Horizontal::kResend) {
-    for (int x = t_.col; x < col; ++x) PutGlyph(Seen(row, x).glyph);
+    for (int x = t_.col; x < col; ++x) PutGlyph(SoFar(row, x).glyph);
   }
   t_.row = row;
   t_.col = col;

@@ -39,7 +39,7 @@ class Painter {
  public:
   // Paints rows of `want` over `before`, updating `term`, appending to `out`.
   Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps, TermSize size,
-          TermState& term, const Before& before, std::string& out);
+          TermState& term, const ShownRows& before, std::string& out);
 
   // Default pen, cursor home, the screen erased where the terminal can erase it (never with
   // an erase from the home position, which multiplexers keep as scrollback): the start of a
@@ -59,7 +59,7 @@ class Painter {
 
  private:
   int FirstChange(int row) const;
-  const TermCell& Seen(int row, int col) const;
+  const TermCell& SoFar(int row, int col) const;
   int ResendCost(int row, int col, int target) const;
   Move Cheapest(int from_row, int from_col, int row, int col) const;
   int MoveCost(int from_row, int from_col, int row, int col) const;
@@ -82,7 +82,7 @@ class Painter {
   const TermCaps& caps_;
   TermSize size_;
   TermState& t_;
-  const Before& before_;
+  const ShownRows& before_;
   std::string& out_;
   // The rows in the order they are painted, and where painting stands: rows before `at_` are
   // as wanted, and so are the cells of row order_[at_] before `scan_col_`.

@@ -37,7 +37,7 @@ class RowsByHash {
 
 }  // namespace
 
-int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found) {
+int FindScrolls(const Pictures& p, const ShownRows& plain, Scrolls& found) {
   const auto wrong = [&](int r) { return !plain.changed[static_cast<std::size_t>(r)].empty(); };
   const auto row_equal = [&](int wr, int sr) {
     const auto w = static_cast<std::size_t>(wr);
@@ -111,8 +111,8 @@ int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found) {
   return count;
 }
 
-Before Scrolled(const Pictures& p, const Before& plain, const Scroll& sc) {
-  Before b = plain;
+ShownRows Scrolled(const Pictures& p, const ShownRows& plain, const Scroll& sc) {
+  ShownRows b = plain;
   const int n = std::abs(sc.shift);
   for (int r = sc.top; r <= sc.bottom; ++r) {
     const int from = sc.shift > 0 ? r + n : r - n;

@@ -112,7 +112,7 @@ struct Pictures {
 
 // What the terminal shows before a frame is painted: its rows, perhaps moved by a scroll,
 // and where they differ from the picture wanted.
-struct Before {
+struct ShownRows {
   std::array<const Row*, kRows> rows{};
   std::array<Span, kRows> changed{};
 };

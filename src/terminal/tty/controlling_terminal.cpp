@@ -233,7 +233,7 @@ class Terminal final : public console::Display {
     if (restored_) return;
     if (!Collect()) HungUp();
     if (events_.empty() && !interrupted_) return;
-    Take(input);
+    MoveEventsInto(input);
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
   }
@@ -281,7 +281,7 @@ class Terminal final : public console::Display {
   // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
   // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
   // keys typed after it come once the stop is over.
-  void Take(Input& input) {
+  void MoveEventsInto(Input& input) {
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
