@@ -26,7 +26,7 @@ using Row = std::array<TermCell, kCols>;
 using Picture = std::array<Row, kRows>;
 using RowHashes = std::array<std::uint64_t, kRows>;
 
-// A cell as one word, and back (copied, as compilers then move it in one instruction).
+// A cell as one word, and back: cells are compared and copied whole.
 inline std::uint32_t Bits(const TermCell& c) {
   std::uint32_t v = 0;
   std::memcpy(&v, &c, sizeof v);
