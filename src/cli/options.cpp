@@ -166,7 +166,8 @@ std::string HelpText() {
          "\n"
          "Rückgabewert: 0 in Ordnung; 1 kein solcher Eintrag oder kein Terminal;\n"
          "2, 3, 4, 5, 100, 101 Dateifehler; 64 falscher Aufruf; 65 Fehler im Text.\n"
-         "Das Textformat beschreibt \"man dat2tdt\".\n";
+         "Das Textformat beschreibt \"man dat2tdt\".\n"
+         "Eine Beispielsammlung liegt in " DAT2TDT_SAMPLE_COLLECTION ".\n";
 }
 
 std::string VersionText() {

@@ -154,6 +154,10 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
   // The man page the build makes names the same version in its header.
   const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
   EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
+  // And the Debian package is built as the newest entry of its changelog says.
+  const std::string changelog = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "debian" / "changelog");
+  EXPECT_TRUE(changelog.starts_with("dat2tdt (" + ProjectVersion() + ") "))
+      << changelog.substr(0, changelog.find('\n'));
 }
 
 TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
@@ -168,6 +172,8 @@ TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
           "--no-mouse", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
       EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
+    // Where the install puts the sample collection, which is read only where it is named.
+    EXPECT_NE(run.out.find("/share/dat2tdt/drucker.dat."), std::string::npos) << run.out;
   }
   EXPECT_EQ(Entries(dir.path()), Names{});
 }

@@ -98,7 +98,7 @@ TEST(CompletionInstall, GoesWhereBashCompletionLooks) {
   EXPECT_EQ(testsupport::ReadFile(prefix.path() / "share/bash-completion/completions/dat2tdt"),
             testsupport::ReadFile(kScript));
   EXPECT_TRUE(std::filesystem::exists(prefix.path() / "bin/dat2tdt"));
-  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1.gz"));
+  EXPECT_TRUE(std::filesystem::exists(prefix.path() / "share/man/man1/dat2tdt.1"));
 }
 
 }  // namespace

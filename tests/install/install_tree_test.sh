@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# make install and make uninstall on a build: the stripped program, man page, completion,
-# examples and docs land under the prefix (and DESTDIR), and uninstall leaves the prefix exactly
-# as it was, directories that were there before included.
+# make install and make uninstall on a build: the stripped program, man page, completion, the
+# sample collection and docs land under the prefix (and DESTDIR), and uninstall leaves the
+# prefix exactly as it was, directories that were there before included.
 set -euo pipefail
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,14 +19,19 @@ touch "$prefix/bin/other-program"
 before=$(cd "$work" && find . | sort)
 
 "$tree" install "$build" "$prefix" >/dev/null
-for f in bin/dat2tdt share/man/man1/dat2tdt.1.gz share/bash-completion/completions/dat2tdt \
-  share/doc/dat2tdt/examples/drucker.dat share/doc/dat2tdt/README.md \
-  share/doc/dat2tdt/LICENSE; do
+for f in bin/dat2tdt share/man/man1/dat2tdt.1 share/bash-completion/completions/dat2tdt \
+  share/dat2tdt/drucker.dat share/doc/dat2tdt/README.md share/doc/dat2tdt/CHANGELOG.md \
+  share/doc/dat2tdt/LICENSE share/doc/dat2tdt/examples/drucker.txt; do
   [[ -f $prefix/$f ]] || fail "make install did not install $f"
 done
 file -b "$prefix/bin/dat2tdt" | grep -q ', stripped' || fail "the installed program is not stripped"
-gzip -t "$prefix/share/man/man1/dat2tdt.1.gz" || fail "the man page is no gzip file"
+grep -q '^\.TH DAT2TDT 1 ' "$prefix/share/man/man1/dat2tdt.1" || fail "the man page has no header"
 "$prefix/bin/dat2tdt" --version | grep -q '^dat2tdt ' || fail "the installed program does not run"
+# The documents are only documents: a system may leave them out, so no collection lies there.
+[[ -z $(find "$prefix/share/doc" -name '*.dat') ]] || fail "a collection lies among the documents"
+listed=$(cd "$work" && "$prefix/bin/dat2tdt" --file="$prefix/share/dat2tdt/drucker.dat" --list | wc -l)
+[[ $listed -eq $(grep -c '^name ' "$source_dir/examples/drucker.txt") ]] ||
+  fail "the installed sample collection lists $listed entries"
 
 "$tree" uninstall "$build" "$prefix" >/dev/null
 after=$(cd "$work" && find . | sort)
