@@ -19,17 +19,14 @@ Picture Rows(const char* letters) {
 
 struct Frame {
   Picture want, shown;
-  RowHashes want_hash{}, shown_hash{};
   ShownRows plain;
   Frame(const char* from, const char* to) : want(Rows(to)), shown(Rows(from)) {
     for (std::size_t y = 0; y < kRows; ++y) {
-      want_hash[y] = Hash(want[y]);
-      shown_hash[y] = Hash(shown[y]);
       plain.rows[y] = &shown[y];
       plain.changed[y] = Differ(want[y], shown[y]);
     }
   }
-  Pictures WantAndShown() const { return {want, want_hash, shown, shown_hash, Hash(BlankRow())}; }
+  Pictures WantAndShown() const { return {want, shown}; }
 };
 
 TEST(ScrollFinder, FindsTheBlocksThatMoved) {

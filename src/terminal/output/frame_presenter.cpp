@@ -5,8 +5,7 @@
 // write; the shorter is sent.
 //
 // The work stays with what changed: only cells whose bytes differ from the last page are
-// translated, row hashes find the rows that moved, and painting visits only rows that differ
-// from what the terminal shows.
+// translated, and painting visits only rows that differ from what the terminal shows.
 #include "terminal/output/frame_presenter.h"
 
 #include <algorithm>
@@ -52,20 +51,16 @@ std::size_t LeastBytes(const Picture& want, const ShownRows& before) {
 FramePresenter::FramePresenter(TermCaps caps, bool monochrome, const LocaleCharset& charset)
     : caps_(std::move(caps)),
       cells_(caps_, monochrome, charset),
-      blank_hash_(Hash(BlankRow())),
       blank_cell_(cells_.Translate(Cell{})) {
   // want_ starts as the page of blanks that page_cells_ starts as.
   for (Row& row : want_) {
     for (TermCell& c : row) SetBits(c, blank_cell_);
   }
-  for (std::size_t y = 0; y < want_.size(); ++y) {
-    want_hash_[y] = Hash(want_[y]);
-    unscrolled_.rows[y] = &shown_[y];
-  }
+  for (std::size_t y = 0; y < want_.size(); ++y) unscrolled_.rows[y] = &shown_[y];
 }
 
 Pictures FramePresenter::WantAndShown() const {
-  return {want_, want_hash_, shown_, shown_hash_, blank_hash_};
+  return {want_, shown_};
 }
 
 int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
@@ -73,7 +68,6 @@ int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
   const Cell* now = page.cells.data() + at;
   Cell* last = page_cells_.data() + at;
   Row& row = want_[static_cast<std::size_t>(y)];
-  std::uint64_t hash = want_hash_[static_cast<std::size_t>(y)];
   int differ = 0;
   int first = kCols;
   int end = 0;
@@ -86,7 +80,6 @@ int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
       const std::uint32_t v = cells_.Translate(now[i]);
       const std::uint32_t old = Bits(row[i]);
       if (v == old) continue;
-      hash += (std::uint64_t{v} - old) * kColumnKeys[i];
       SetBits(row[i], v);
       ++differ;
       first = std::min(first, static_cast<int>(i));
@@ -94,7 +87,6 @@ int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
     }
   }
   changed = {first, end};
-  want_hash_[static_cast<std::size_t>(y)] = hash;
   int drawn = kCols;
   while (drawn > 0 && Bits(row[static_cast<std::size_t>(drawn - 1)]) == blank_cell_) --drawn;
   want_end_[static_cast<std::size_t>(y)] = drawn;
@@ -171,7 +163,6 @@ void FramePresenter::Paint(std::string& out) {
       first.FullReset(shown_);
       wrong_rows_ = 0;
       for (std::size_t y = 0; y < want_.size(); ++y) {
-        shown_hash_[y] = Hash(shown_[y]);
         unscrolled_.changed[y] = Differ(want_[y], shown_[y]);
         wrong_rows_ += unscrolled_.changed[y].empty() ? 0 : 1;
       }
@@ -207,7 +198,6 @@ void FramePresenter::Paint(std::string& out) {
     const Span c = unscrolled_.changed[y];
     if (c.empty()) continue;
     std::copy(want_[y].begin() + c.first, want_[y].begin() + c.end, shown_[y].begin() + c.first);
-    shown_hash_[y] = want_hash_[y];
     unscrolled_.changed[y] = {};
   }
   ForgetUnwritableCorner();
@@ -238,10 +228,7 @@ void FramePresenter::ForgetUnwritableCorner() {
   if (!UnwritableCorner(caps_, size_)) return;
   const auto y = static_cast<std::size_t>(size_.rows - 1);
   const auto x = static_cast<std::size_t>(size_.cols - 1);
-  TermCell& corner = shown_[y][x];
-  const std::uint32_t old = Bits(corner);
-  corner.glyph = 0;  // never wanted, see UnknownRow
-  shown_hash_[y] += (std::uint64_t{Bits(corner)} - old) * kColumnKeys[x];
+  shown_[y][x].glyph = 0;  // never wanted, see UnknownRow
 }
 
 // Of the scrolls the terminal can make, the one whose own bytes and the cells it leaves to

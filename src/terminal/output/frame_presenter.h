@@ -60,7 +60,7 @@ class FramePresenter {
   // Marks as unknown the terminal's bottom-right cell where it cannot be written.
   void ForgetUnwritableCorner();
   // Translates the cells of row `y` of `page` that differ from the last page into want_ and
-  // updates its hash and extent; returns how many of them differ from what the terminal
+  // updates its extent; returns how many of them differ from what the terminal
   // shows, and where, in `changed`.
   int TranslateRow(const console::Page& page, int y, Span& changed);
   Pictures WantAndShown() const;
@@ -76,14 +76,12 @@ class FramePresenter {
   CellTranslator cells_;
   TermSize size_;
   bool synchronized_ = false;
-  std::uint64_t blank_hash_ = 0;  // the hash of a row of default blanks
   std::uint32_t blank_cell_ = 0;  // a default blank, as a word
 
   // The page last taken, and the same as the terminal is to show it: only cells that differ
   // from it are translated again.
   std::array<console::Cell, std::size_t{kCols} * kRows> page_cells_{};
   Picture want_{};
-  RowHashes want_hash_{};
   std::array<int, kRows> want_end_{};  // per row, the column after its last drawn cell
   TermSize drawn_{0, 0};               // the extent of the drawn cells of the page taken last
   Cursor cursor_;
@@ -92,7 +90,6 @@ class FramePresenter {
   // and where the picture taken last differs from it.
   bool known_ = false;
   Picture shown_{};
-  RowHashes shown_hash_{};
   Cursor shown_cursor_;
   ShownRows unscrolled_;
   int wrong_rows_ = 0;
