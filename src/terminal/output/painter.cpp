@@ -261,11 +261,7 @@ void Painter::SetPen(const Pen& want) {
 
 void Painter::PutGlyph(Byte glyph) {
   const GlyphBytes& g = cells_.Bytes(glyph);
-  if (g.size == 1) {
-    out_ += g.bytes[0];
-  } else {
-    out_.append(g.bytes.data(), g.size);
-  }
+  out_.append(g.bytes.data(), g.size);
 }
 
 // Writes the cell at `col` and the changed cells after it (before `end`) that take its pen
