@@ -474,7 +474,15 @@ TEST(PresenterBytes, FrameToFrame) {
   }
 }
 
-// Synchronized output only where the terminal said it has it.
+// Every cell of row y the letter 'a' + y, in `attr`.
+Page LetterRows(Byte attr) {
+  Page page;
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), attr};
+  }
+  return page;
+}
+
 // A terminal that wraps at once never gets its bottom-right cell written; once a scroll lifts
 // that row, the cell is painted like any other.
 TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
@@ -482,10 +490,7 @@ TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
   ASSERT_EQ(m.caps.margin, Margin::kWraps);
   FramePresenter presenter(m.caps, m.mono, *m.glyphs);
   VtermScreen vt;
-  Page page;
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), 0x17};
-  }
+  Page page = LetterRows(0x17);
   std::string out;
   presenter.Frame(page, out);
   vt.Feed(out);
@@ -511,10 +516,7 @@ TEST(PresenterBytes, CornerOfATerminalThatWrapsAtOnceIsNeverWritten) {
     ASSERT_NE(m.caps.margin, Margin::kWaits);
     FramePresenter presenter(m.caps, m.mono, *m.glyphs);
     VtermScreen vt;
-    Page page;
-    for (int y = 0; y < kRows; ++y) {
-      for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), 0x1F};
-    }
+    Page page = LetterRows(0x1F);
     std::vector<Page> pages = {page};
     page.at(kCols - 1, kRows - 1) = {'#', 0x4E};  // only the corner changes
     pages.push_back(page);
@@ -530,6 +532,7 @@ TEST(PresenterBytes, CornerOfATerminalThatWrapsAtOnceIsNeverWritten) {
   }
 }
 
+// Synchronized output only where the terminal said it has it.
 TEST(PresenterBytes, NoSynchronizedOutputUnasked) {
   FramePresenter presenter(Xterm(), false, Utf8Glyphs());
   std::string out;
