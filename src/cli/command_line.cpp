@@ -29,7 +29,7 @@ int Run(int argc, char** argv) {
     return kBadCommandLine;
   }
   // The screen program keeps the PC line, which lands where its user is looking.
-  if (options->action != Action::kScreen) console::SetStopForm(console::StopForm::kMessage);
+  if (options->action != Action::kScreen) files::SetStopForm(files::StopForm::kMessage);
   switch (options->action) {
     case Action::kScreen:
       return RunScreen(*options);

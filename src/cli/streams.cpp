@@ -56,7 +56,7 @@ void Deliver(const std::string& name, std::string_view bytes, converter::Named n
     return;
   }
   // WriteAll stops at the first refused write, so errno is still that write's.
-  if (!console::WriteAll(STDOUT_FILENO, bytes)) {
+  if (!io::WriteAll(STDOUT_FILENO, bytes)) {
     converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
                       kStdoutName);
   }
@@ -70,7 +70,7 @@ void Complain(std::string_view message) {
   std::string line = "dat2tdt: ";
   line += message;
   line += '\n';
-  console::WriteAll(STDERR_FILENO, line);
+  io::WriteAll(STDERR_FILENO, line);
 }
 
 }  // namespace cli

@@ -117,7 +117,7 @@ void WriteStdout(std::string_view bytes) {
   if (Started() && (display == nullptr || display->StdoutIsConsole())) {
     WriteConsole(bytes);
   } else {
-    WriteAll(STDOUT_FILENO, bytes);
+    io::WriteAll(STDOUT_FILENO, bytes);
   }
 }
 

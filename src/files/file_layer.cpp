@@ -16,6 +16,10 @@ namespace converter {
 
 namespace {
 
+using io::LinkRule;
+using io::ResolvedName;
+using io::ResolveName;
+
 [[noreturn]] void Fail(int err, IoKind kind, std::string_view operation, std::string_view name) {
   IoStop(PcErrorNumber(err, kind), operation, name);
 }
@@ -271,7 +275,7 @@ int PcErrorNumber(int err, IoKind kind) {
 }
 
 void IoStop(int pc_number, std::string_view operation, std::string_view name) {
-  console::IoFailureStop(pc_number, operation, name);
+  files::IoFailureStop(pc_number, operation, name);
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {

@@ -10,7 +10,7 @@
 #include "console/lifetime.h"
 #include "io/write_all.h"
 
-namespace console {
+namespace files {
 
 namespace {
 
@@ -61,7 +61,7 @@ void SetStopForm(StopForm form) {
 }
 
 void RunError(int code, std::string_view location) {
-  Shutdown();
+  console::Shutdown();
   char number[8];
   std::snprintf(number, sizeof number, "%03d", code);
   std::string line = "Runtime error ";
@@ -69,7 +69,7 @@ void RunError(int code, std::string_view location) {
   line += " at ";
   line += location;
   line += ".\n";
-  WriteAll(STDOUT_FILENO, line);
+  io::WriteAll(STDOUT_FILENO, line);
   std::exit(code);
 }
 
@@ -80,7 +80,7 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
     location += name;
     RunError(code, location);
   }
-  Shutdown();
+  console::Shutdown();
   const std::string number = std::to_string(code);
   std::string line = "dat2tdt: ";
   line += name;
@@ -91,8 +91,8 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
   line += " beim ";
   line += OperationText(operation);
   line += ")\n";
-  WriteAll(STDERR_FILENO, line);
+  io::WriteAll(STDERR_FILENO, line);
   std::exit(code);
 }
 
-}  // namespace console
+}  // namespace files

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace files {
 
 // Who reads the stop's report: the screen program's user sees the PC line where the cursor
 // is; a script wants one line on standard error that it can show or log.
@@ -27,4 +27,4 @@ void SetStopForm(StopForm form);
 // "Datei nicht gefunden (Fehler 2 beim Öffnen)".
 [[noreturn]] void IoFailureStop(int code, std::string_view operation, std::string_view name);
 
-}  // namespace console
+}  // namespace files

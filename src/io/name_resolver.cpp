@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace converter {
+namespace io {
 
 namespace {
 
@@ -105,4 +105,4 @@ int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out) {
   }
 }
 
-}  // namespace converter
+}  // namespace io

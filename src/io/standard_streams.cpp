@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace console {
+namespace io {
 
 bool OpenClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -17,4 +17,4 @@ bool OpenClosedStandardStreams() {
   return true;
 }
 
-}  // namespace console
+}  // namespace io

@@ -1,7 +1,7 @@
 // Standard input, output and error at start: none of them is left closed.
 #pragma once
 
-namespace console {
+namespace io {
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed (for reading on 0, for
 // writing on 1 and 2), so that no file opened later takes its number and receives what is
@@ -9,4 +9,4 @@ namespace console {
 // could not be opened; errno says why.
 bool OpenClosedStandardStreams();
 
-}  // namespace console
+}  // namespace io

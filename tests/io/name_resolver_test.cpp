@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using converter::LinkRule;
-using converter::ResolvedName;
-using converter::ResolveName;
+using io::LinkRule;
+using io::ResolvedName;
+using io::ResolveName;
 using testsupport::CaseName;
 using testsupport::Inode;
 using testsupport::Link;

@@ -171,7 +171,7 @@ class Terminal final : public console::Display {
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
-      console::WriteWithoutWaiting(fd_, bytes);
+      io::WriteWithoutWaiting(fd_, bytes);
     } else {
       Write(bytes);
     }
@@ -317,7 +317,7 @@ class Terminal final : public console::Display {
 
   bool Write(std::string_view bytes) {
     if (hung_up_) return false;
-    if (console::WriteAll(fd_, bytes)) return true;
+    if (io::WriteAll(fd_, bytes)) return true;
     hung_up_ = true;
     mode_->MarkHungUp();
     return false;
