@@ -484,26 +484,31 @@ Page LetterRows(Byte attr) {
 }
 
 // A terminal that wraps at once never gets its bottom-right cell written; once a scroll lifts
-// that row, the cell is painted like any other.
+// that row, the cell is painted like any other. So too where the terminal's size is not known
+// and counts as the page's.
 TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
   const Mode m{"ansi", Entry("ansi")};
   ASSERT_EQ(m.caps.margin, Margin::kWraps);
-  FramePresenter presenter(m.caps, m.mono, *m.glyphs);
-  VtermScreen vt;
-  Page page = LetterRows(0x17);
-  std::string out;
-  presenter.Frame(page, out);
-  vt.Feed(out);
-  ASSERT_TRUE(Shows(vt, page, m));
-  // Every row up by one, as a list scrolls.
-  for (int y = 0; y + 1 < kRows; ++y) {
-    for (int x = 0; x < kCols; ++x) page.at(x, y) = page.at(x, y + 1);
+  for (const TermSize size : {TermSize{kRows, kCols}, TermSize{0, 0}}) {
+    SCOPED_TRACE(size.rows == 0 ? "size not known" : "80 x 25");
+    FramePresenter presenter(m.caps, m.mono, *m.glyphs);
+    presenter.Resize(size);
+    VtermScreen vt;
+    Page page = LetterRows(0x17);
+    std::string out;
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    ASSERT_TRUE(Shows(vt, page, m));
+    // Every row up by one, as a list scrolls.
+    for (int y = 0; y + 1 < kRows; ++y) {
+      for (int x = 0; x < kCols; ++x) page.at(x, y) = page.at(x, y + 1);
+    }
+    for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {' ', 0x07};
+    out.clear();
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    EXPECT_TRUE(Shows(vt, page, m));
   }
-  for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {' ', 0x07};
-  out.clear();
-  presenter.Frame(page, out);
-  vt.Feed(out);
-  EXPECT_TRUE(Shows(vt, page, m));
 }
 
 // A terminal that wraps at once (or of which that is not known) would scroll the whole picture

@@ -225,9 +225,10 @@ void FramePresenter::PaintOver(const ShownRows& before, const Scroll* scroll, Te
 // The bottom-right cell of a terminal that may wrap at once is never written, so what it shows
 // is not known: a scroll that moves it up then has it painted in its new place.
 void FramePresenter::ForgetUnwritableCorner() {
-  if (!UnwritableCorner(caps_, size_)) return;
-  const auto y = static_cast<std::size_t>(size_.rows - 1);
-  const auto x = static_cast<std::size_t>(size_.cols - 1);
+  const TermSize size = PaintedSize(size_);
+  if (!UnwritableCorner(caps_, size)) return;
+  const auto y = static_cast<std::size_t>(size.rows - 1);
+  const auto x = static_cast<std::size_t>(size.cols - 1);
   shown_[y][x].glyph = 0;  // never wanted, see UnknownRow
 }
 

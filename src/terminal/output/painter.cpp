@@ -40,7 +40,7 @@ Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCap
     : want_(want),
       cells_(cells),
       caps_(caps),
-      size_{size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols},
+      size_(PaintedSize(size)),
       t_(term),
       before_(before),
       out_(out) {}
@@ -113,6 +113,10 @@ void Painter::ApplyScroll(const Scroll& sc) {
     t_.row = 0;
     t_.col = 0;
   }
+}
+
+TermSize PaintedSize(TermSize size) {
+  return {size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols};
 }
 
 bool UnwritableCorner(const TermCaps& caps, TermSize size) {

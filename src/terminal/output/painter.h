@@ -31,8 +31,11 @@ struct TermSize {
   int cols = kCols;
 };
 
+// The size painting goes by: a side that is not known counts as the page's.
+TermSize PaintedSize(TermSize size);
+
 // Whether the terminal's bottom-right cell lies inside the page and must never be written: a
-// glyph there would scroll a terminal that wraps at once.
+// glyph there would scroll a terminal that wraps at once. `size` as PaintedSize gives it.
 bool UnwritableCorner(const TermCaps& caps, TermSize size);
 
 class Painter {
