@@ -23,12 +23,12 @@ struct QueuedMouse {
 };
 
 // Made on first use, not before main: a deque allocates as it is made, and memory that runs
-// out before main cannot be reported. Inlined, each use costs only the check that it is made.
-[[gnu::always_inline]] inline std::deque<Byte>& Keys() {
+// out before main cannot be reported.
+std::deque<Byte>& Keys() {
   static std::deque<Byte> keys;
   return keys;
 }
-[[gnu::always_inline]] inline std::deque<QueuedMouse>& Mouse() {
+std::deque<QueuedMouse>& Mouse() {
   static std::deque<QueuedMouse> mouse;
   return mouse;
 }
