@@ -1,8 +1,12 @@
 # The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
-# make bench, make fuzz, make check-memory, make clean.
+# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web,
+# make screenshot-web, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
+# The browser build: emscripten's tree, and the static site it makes.
+WASM_BUILD ?= build-wasm
+WEB_SITE   ?= build-web
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 # The prefix is known when configuring: --help and the man page name the installed sample.
@@ -12,7 +16,8 @@ CMAKE_FLAGS = -DDAT2TDT_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
 .PHONY: all deps-build deps-test deps-package deps-dev build test test-normal test-asan run \
-        screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean
+        screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean \
+        deps-web web test-web bench-web screenshot-web
 
 all: build
 
@@ -24,6 +29,8 @@ deps-package:
 	@scripts/install-deps package
 deps-dev:
 	@scripts/install-deps dev
+deps-web:
+	@scripts/install-deps web
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -93,6 +100,26 @@ screenshot: deps-dev
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The static site in WEB_SITE: the program built by emscripten with the page as its display.
+# emcc's optimizer finds Debian's acorn through NODE_PATH.
+web: deps-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DDAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) $(CMAKE_FLAGS) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WASM_BUILD) -j $(JOBS)
+
+# The site in headless Chromium, served from 127.0.0.1, against the Linux build's runs.
+test-web: web build
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) DAT2TDT_NATIVE=$(CURDIR)/$(BUILD)/dat2tdt \
+	  npm test
+
+# The page's budgets (size, load, start, keys) measured in headless Chromium.
+bench-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node budget.mjs
+
+# docs/web-screenshot.png: the page with the sample's list, taken in headless Chromium.
+screenshot-web: web
+	cd tests/web && DAT2TDT_SITE=$(CURDIR)/$(WEB_SITE) node screenshot.mjs $(CURDIR)/docs/web-screenshot.png
 
 # Every build and package artefact: the build trees and the fuzzers' working corpora.
 clean:

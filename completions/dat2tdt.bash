@@ -53,7 +53,7 @@ _dat2tdt() {
   esac
 
   local options=(--file= --list --select= --output= --dump --compile= --help --version
-    --no-mouse)
+    --no-mouse --force)
   for word in "${options[@]}"; do
     [[ $word == "$cur"* ]] && COMPREPLY+=("$word")
   done

@@ -5,12 +5,20 @@
 
 namespace cli {
 
-// The list on the terminal for options.file: today's program. Status 1 without a terminal;
-// a file error is the stop in its PC form. options.no_mouse: the list without the mouse.
+// The list on the terminal for options.file: today's program. Status 1 without a terminal,
+// and, before the terminal is touched, where the collection is drucker.tdt itself; a file
+// error is the stop in its PC form. options.no_mouse: the list without the mouse.
 int RunScreen(const Options& options);
 
 // The scripted actions need no terminal and write no escape sequence; each returns the exit
 // status, and a file error ends in the stop, which the caller has set to its message form.
+// Before anything is read or written, each refuses with one line and status 1 a standard
+// stream it would use that was closed at start, and an output that is its own input (the same
+// regular file, links followed); --select and --compile also refuse raw bytes to standard
+// output that is a terminal, unless options.force.
+// --help, --version: the usage or the version on standard output.
+int Help(const Options& options);
+int Version(const Options& options);
 // --list: "N<TAB>NAME<LF>" for every entry, the name as the list shows it, in the locale's
 // character set ('?' for a glyph it lacks).
 int List(const Options& options);

@@ -34,11 +34,9 @@ int Run(int argc, char** argv) {
     case Action::kScreen:
       return RunScreen(*options);
     case Action::kHelp:
-      Deliver(std::string(kStandardStream), HelpText());
-      return 0;
+      return Help(*options);
     case Action::kVersion:
-      Deliver(std::string(kStandardStream), VersionText());
-      return 0;
+      return Version(*options);
     case Action::kList:
       return List(*options);
     case Action::kSelect:

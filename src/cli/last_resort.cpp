@@ -1,4 +1,4 @@
-// The out-of-memory end needs no memory of its own: the terminal's prepared bytes and a line
+// The out-of-memory end needs no memory of its own: the screen's prepared restore and a line
 // from static storage.
 #include "cli/last_resort.h"
 
@@ -10,11 +10,11 @@
 #include <new>
 #include <string_view>
 
+#include "cli/screen_display.h"
 #include "cli/streams.h"
 #include "console/lifetime.h"
 #include "io/standard_streams.h"
 #include "io/write_all.h"
-#include "terminal/tty/tty_modes.h"
 
 namespace cli {
 
@@ -29,7 +29,7 @@ constexpr std::string_view kNoMemory = "dat2tdt: zu wenig Arbeitsspeicher\n";
 
 // Memory ran out where not even the orderly end can run.
 [[noreturn]] void EndForWantOfMemory() {
-  terminal::EmergencyRestore();
+  RestoreScreenInEmergency();
   io::WriteAll(STDERR_FILENO, kNoMemory);
   // Nothing may run now that allocates, such as the destructors of the half-ended console.
   ::_exit(kFailed);

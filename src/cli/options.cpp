@@ -14,7 +14,7 @@ namespace cli {
 namespace {
 
 // Values of the options without a short form.
-enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption };
+enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -26,6 +26,7 @@ constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
+    {"force", no_argument, nullptr, kForceOption},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' makes a missing value ':' rather than '?'.
@@ -56,6 +57,10 @@ Action ActionOf(int value) {
       return Action::kSelect;
     case kDumpOption:
       return Action::kDump;
+    case 'h':
+      return Action::kHelp;
+    case 'V':
+      return Action::kVersion;
     default:
       return Action::kCompile;
   }
@@ -96,21 +101,13 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     if (c == '?') return refuse(Refusal(element));
     if (c == ':') return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
     const std::string value = optarg != nullptr ? optarg : "";
-    switch (c) {
-      case 'h':
-        options.action = Action::kHelp;
-        return options;
-      case 'V':
-        options.action = Action::kVersion;
-        return options;
-      case kNoMouseOption:
-        options.no_mouse = true;
-        continue;
-      default:
-        break;
+    if (c == kNoMouseOption || c == kForceOption) {
+      (c == kNoMouseOption ? options.no_mouse : options.force) = true;
+      continue;
     }
-    if (value.empty() && c != 's' && Known(c)->has_arg == required_argument) {
-      return refuse(Quoted(LongName(c)) + " braucht einen Dateinamen");
+    if (value.empty() && Known(c)->has_arg == required_argument) {
+      return refuse(Quoted(LongName(c)) + (c == 's' ? " braucht eine Nummer oder einen Namen"
+                                                    : " braucht einen Dateinamen"));
     }
     if (c == 'f') {
       options.file = value;
@@ -130,7 +127,9 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   if (optind < argc) {
     return refuse("unerwartetes Argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
   }
-  if (options.output && (options.action == Action::kScreen || options.action == Action::kList)) {
+  const bool writes_a_file = options.action == Action::kSelect || options.action == Action::kDump ||
+                             options.action == Action::kCompile;
+  if (options.output && !writes_a_file) {
     return refuse(Quoted("--output") + " gehört zu --select, --dump oder --compile");
   }
   if (options.file_given && options.action == Action::kCompile) {
@@ -142,9 +141,9 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
 std::string HelpText() {
   return "Aufruf: dat2tdt [--file=DAT] [--no-mouse]\n"
          "  oder: dat2tdt [--file=DAT] --list\n"
-         "  oder: dat2tdt [--file=DAT] --select=N|NAME [--output=DATEI|-]\n"
+         "  oder: dat2tdt [--file=DAT] --select=N|NAME [--output=DATEI|-] [--force]\n"
          "  oder: dat2tdt [--file=DAT] --dump [--output=DATEI|-]\n"
-         "  oder: dat2tdt --compile=TEXT|- [--output=DAT|-]\n"
+         "  oder: dat2tdt --compile=TEXT|- [--output=DAT|-] [--force]\n"
          "Wählt einen Drucker aus der Sammlung drucker.dat und schreibt ihn als Treiber\n"
          "drucker.tdt. Ohne Aktion zeigt dat2tdt die Liste der Drucker auf dem Terminal.\n"
          "\n"
@@ -154,8 +153,8 @@ std::string HelpText() {
          "                        als Treiber schreiben, wie Enter in der Liste\n"
          "      --dump            die Sammlung als bearbeitbaren Text ausgeben\n"
          "      --compile=TEXT|-  aus dem Text (- = Standardeingabe) die Sammlung machen\n"
-         "  -h, --help            diese Hilfe ausgeben und beenden\n"
-         "  -V, --version         die Version ausgeben und beenden\n"
+         "  -h, --help            diese Hilfe ausgeben\n"
+         "  -V, --version         die Version ausgeben\n"
          "\n"
          "Optionen:\n"
          "  -f, --file=DAT        die Sammlung DAT statt drucker.dat\n"
@@ -163,6 +162,8 @@ std::string HelpText() {
          "                        drucker.tdt (--select), die Standardausgabe (--dump),\n"
          "                        drucker.dat (--compile)\n"
          "      --no-mouse        die Liste ohne Maus bedienen\n"
+         "      --force           mit --output=- den Treiber (--select) oder die\n"
+         "                        Sammlung (--compile) auch auf ein Terminal ausgeben\n"
          "\n"
          "Rückgabewert: 0 in Ordnung; 1 kein solcher Eintrag oder kein Terminal;\n"
          "2, 3, 4, 5, 100, 101 Dateifehler; 64 falscher Aufruf; 65 Fehler im Text.\n"

@@ -24,14 +24,14 @@ struct Options {
   std::optional<std::string> output;  // --output, when given
   std::string argument;               // --select's entry, --compile's text
   bool no_mouse = false;              // --no-mouse: for the list on the terminal
+  bool force = false;                 // --force: raw bytes to standard output, a terminal too
 };
 
-// Reads the arguments after the program's name. --help and --version act where they stand,
-// as GNU programs do; for everything else the whole line is read first. nullopt, with the
-// reason in German in `error`, for a bad command line: an unknown option, a missing, empty
-// or unexpected value, an operand, two actions, --output without an action that writes a
-// file (--select, --dump, --compile), or --file with --compile. A repeated option keeps its
-// last value.
+// Reads the arguments after the program's name, the whole line before anything is done.
+// nullopt, with the reason in German in `error`, for a bad command line: an unknown option, a
+// missing, empty or unexpected value, an operand, two actions (--help and --version are
+// actions too), --output without an action that writes a file (--select, --dump, --compile),
+// or --file with --compile. A repeated option keeps its last value.
 std::optional<Options> ParseOptions(std::span<char* const> args, std::string& error);
 
 // The usage in German, every option long and short, for --help.

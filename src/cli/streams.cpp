@@ -2,68 +2,69 @@
 // layer itself, so a script sees the same errors whichever it gave.
 #include "cli/streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "files/file_layer.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 
 namespace cli {
 
-namespace {
+Input::Input(const std::string& name) {
+  if (name != kStandardStream) file_.emplace(name, converter::Named::kByUser);
+}
 
-constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
-
-std::string ReadStdin() {
-  std::string bytes;
-  char chunk[kReadChunk];
+std::size_t Input::Read(std::span<char> into) {
+  if (file_) return file_->Read(std::span(reinterpret_cast<Byte*>(into.data()), into.size()));
   for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (n == 0) return bytes;
-    if (n > 0) {
-      bytes.append(chunk, static_cast<std::size_t>(n));
-    } else if (errno != EINTR) {
+    const ssize_t n = ::read(STDIN_FILENO, into.data(), into.size());
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) {
       converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kRead), "read",
                         kStdinName);
     }
   }
 }
 
-std::string ReadFile(const std::string& name) {
-  converter::InputFile f(name, converter::Named::kByUser);
-  std::string bytes;
-  std::size_t got;
-  do {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + kReadChunk);
-    got = f.Read(std::span(reinterpret_cast<Byte*>(bytes.data()) + at, kReadChunk));
-    bytes.resize(at + got);
-  } while (got == kReadChunk);
-  f.Close();
-  return bytes;
+void Input::Close() {
+  if (file_) file_->Close();
 }
 
-}  // namespace
-
-std::string ReadWhole(const std::string& name) {
-  return name == kStandardStream ? ReadStdin() : ReadFile(name);
+void Deliver(const std::string& name, std::span<const std::string_view> pieces,
+             converter::Named named) {
+  if (name != kStandardStream) {
+    converter::WriteFile(name, pieces, named);
+    return;
+  }
+  for (const std::string_view bytes : pieces) {
+    // WriteAll stops at the first refused write, so errno is still that write's.
+    if (!io::WriteAll(STDOUT_FILENO, bytes)) {
+      converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
+                        kStdoutName);
+    }
+  }
 }
 
 void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
-  if (name != kStandardStream) {
-    converter::WriteFile(name, bytes, named);
-    return;
-  }
-  // WriteAll stops at the first refused write, so errno is still that write's.
-  if (!io::WriteAll(STDOUT_FILENO, bytes)) {
-    converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
-                      kStdoutName);
-  }
+  Deliver(name, std::span(&bytes, 1), named);
+}
+
+bool SameFile(const std::string& input, const std::string& output) {
+  const auto status = [](const std::string& name, int stream, struct stat& st) {
+    return (name == kStandardStream ? ::fstat(stream, &st) : ::stat(name.c_str(), &st)) == 0 &&
+           S_ISREG(st.st_mode);
+  };
+  struct stat in {
+  }, out{};
+  return status(input, STDIN_FILENO, in) && status(output, STDOUT_FILENO, out) &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 std::string Quoted(std::string_view s) {
-  return "»" + std::string(s) + "«";
+  return "»" + io::Printable(s) + "«";
 }
 
 void Complain(std::string_view message) {

@@ -1,6 +1,9 @@
 // The files named on the command line, where "-" means a standard stream, and the messages.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,17 +17,35 @@ inline constexpr std::string_view kStandardStream = "-";
 inline constexpr std::string_view kStdinName = "Standardeingabe";
 inline constexpr std::string_view kStdoutName = "Standardausgabe";
 
-// Every byte of the file `name`, or of standard input for "-". A failure is the I/O failure
-// stop, naming the file (or kStdinName).
-std::string ReadWhole(const std::string& name);
+// The file `name`, or standard input for "-", read a piece at a time. A failure is the I/O
+// failure stop, naming the file (or kStdinName).
+class Input {
+ public:
+  explicit Input(const std::string& name);
+  // Reads into `into` what comes next, at least one byte; 0 at the end.
+  std::size_t Read(std::span<char> into);
+  // Closes a named file, checked.
+  void Close();
 
-// Makes the file `name` hold exactly `bytes`, replaced as a whole (converter::WriteFile), or
-// writes them to standard output for "-". `named` says whether the user gave the name or it is
-// the action's default. A failure is the I/O failure stop, naming the file (or kStdoutName).
+ private:
+  std::optional<converter::InputFile> file_;  // none: standard input
+};
+
+// Makes the file `name` hold exactly `pieces`, one after another, replaced as a whole
+// (converter::WriteFile), or writes them to standard output for "-". `named` says whether the
+// user gave the name or it is the action's default. A failure is the I/O failure stop, naming
+// the file (or kStdoutName).
+void Deliver(const std::string& name, std::span<const std::string_view> pieces,
+             converter::Named named = converter::Named::kByUser);
+// The same for bytes in one piece.
 void Deliver(const std::string& name, std::string_view bytes,
              converter::Named named = converter::Named::kByUser);
 
-// `s` in the quotation marks of the messages: »s«.
+// The names `input` ("-": standard input) and `output` ("-": standard output) lead to one and
+// the same regular file: the same device and inode, links followed.
+bool SameFile(const std::string& input, const std::string& output);
+
+// `s` in the quotation marks of the messages, its control bytes as escapes: »s«.
 std::string Quoted(std::string_view s);
 
 // "dat2tdt: MESSAGE" and a line end on standard error, in one write.

@@ -1,9 +1,11 @@
 // The text reader: line by line, every fault an exception that ReadText turns into a TextFault
-// with the line it came from, so that nothing of a faulty text is ever used.
+// with the line it came from, so that nothing of a faulty text is ever used. The characters a
+// reader cannot see (a byte order mark, a no-break space, a lone CR) are named where they stand.
 #include "cli/text_reader.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -91,13 +93,44 @@ class Utf8Decoder {
   iconv_t cd_;
 };
 
-// A terminal acts on these instead of showing them; only TAB may stand in the text.
+constexpr char32_t kByteOrderMarkCp = U'\uFEFF';
+constexpr char32_t kNoBreakSpace = U'\u00A0';
+
+// Where the character at index `i` of a line stands, for a message: its position, from 1.
+std::string At(std::size_t i) {
+  return " an Stelle " + std::to_string(i + 1);
+}
+
+// A terminal acts on these instead of showing them; only TAB may stand in the text. A CR that
+// is no part of a CR LF line end most likely ends lines of its own, as old editors did. A byte
+// order mark anywhere but at the start of the text is invisible in every editor.
 void CheckCharacters(const std::u32string& line) {
-  for (const char32_t cp : line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char32_t cp = line[i];
+    if (cp == U'\r') {
+      throw Fault{"CR (U+000D)" + At(i) + ": Zeilen enden mit LF oder CR LF, nicht mit CR allein"};
+    }
+    if (cp == kByteOrderMarkCp) {
+      throw Fault{"unsichtbares Zeichen U+FEFF (Byte-Order-Mark)" + At(i) +
+                  "; es darf nur am Anfang des Textes stehen"};
+    }
     if ((cp < 0x20 && cp != U'\t') || (cp >= 0x7F && cp <= 0x9F)) {
       char name[16];
       std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
-      throw Fault{std::string("Steuerzeichen ") + name + " in der Zeile"};
+      throw Fault{std::string("Steuerzeichen ") + name + At(i) + " der Zeile"};
+    }
+  }
+}
+
+// Outside quoted text only a blank or a TAB separates words; a no-break space looks the same
+// and would join the words around it.
+void CheckSeparators(const std::u32string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == static_cast<char32_t>(kQuote)) quoted = !quoted;  // a doubled one: twice
+    if (!quoted && line[i] == kNoBreakSpace) {
+      throw Fault{"geschütztes Leerzeichen U+00A0" + At(i) +
+                  ": Wörter trennen nur Leerzeichen und Tabulator"};
     }
   }
 }
@@ -213,26 +246,25 @@ Int WholeNumber(std::string_view key, std::string_view rest) {
               std::to_string(std::numeric_limits<Int>::max())};
 }
 
-// The entries read so far, and which keys the last one has given.
+// The entry being read, and which keys it has given; each finished entry goes to the sink.
 class Collection {
  public:
-  explicit Collection(const Utf8Decoder& utf8) : utf8_(utf8) {}
+  Collection(const Utf8Decoder& utf8, const EntrySink& take) : utf8_(utf8), take_(take) {}
 
   void Take(std::string_view key, std::string_view rest) {
     if (key == kNameField.key) {
-      entries_.emplace_back();
+      Finish();
+      entry_.emplace();
       given_ = {};
       given_[0] = true;
-      entries_.back().*kNameField.field = Field(key, ReadValue(rest, utf8_));
+      *entry_.*kNameField.field = Field(key, ReadValue(rest, utf8_));
       return;
     }
     const std::size_t index = KeyIndex(key);
-    if (entries_.empty()) {
-      throw Fault{Quoted(key) + " vor dem ersten " + Quoted(kNameField.key)};
-    }
+    if (!entry_) throw Fault{Quoted(key) + " vor dem ersten " + Quoted(kNameField.key)};
     if (given_[index]) throw Fault{Quoted(key) + " steht zweimal in diesem Eintrag"};
     given_[index] = true;
-    Druckerdef& d = entries_.back();
+    Druckerdef& d = *entry_;
     if (key == kDeleKey) {
       d.SetDele(WholeNumber<Longint>(key, rest));
     } else if (key == kArtKey) {
@@ -242,7 +274,11 @@ class Collection {
     }
   }
 
-  std::vector<Druckerdef> Entries() && { return std::move(entries_); }
+  // The last entry is complete: the text has ended.
+  void Finish() {
+    if (entry_) take_(*entry_);
+    entry_.reset();
+  }
 
  private:
   // 0 name, 1 dele, 2 druckerart, then the sequences.
@@ -256,33 +292,117 @@ class Collection {
   }
 
   const Utf8Decoder& utf8_;
-  std::vector<Druckerdef> entries_;
+  const EntrySink& take_;
+  std::optional<Druckerdef> entry_;
   std::array<bool, 3 + std::size(kSequenceFields)> given_{};
+};
+
+// The lines of a source, one at a time, from a buffer of one line and one piece.
+class LineReader {
+ public:
+  explicit LineReader(const TextSource& source) : source_(source) {
+    buffer_.reserve(kLongest + kPiece);
+  }
+
+  // The next line, without its LF; false after the last. A line longer than the limit is a
+  // fault as soon as that many bytes without a line end have come.
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const std::size_t end = buffer_.find('\n', scanned_);
+      if (end != std::string::npos) {
+        line = std::string_view(buffer_).substr(start_, end - start_);
+        start_ = scanned_ = end + 1;
+        return true;
+      }
+      scanned_ = buffer_.size();
+      if (buffer_.size() - start_ > kLongest) throw Fault{TooLong()};
+      if (ended_) {
+        if (start_ == buffer_.size()) return false;
+        line = std::string_view(buffer_).substr(start_);
+        start_ = scanned_ = buffer_.size();
+        return true;
+      }
+      buffer_.erase(0, start_);
+      scanned_ -= start_;
+      start_ = 0;
+      const std::size_t at = buffer_.size();
+      buffer_.resize(at + kPiece);
+      const std::size_t got = source_(std::span(buffer_.data() + at, kPiece));
+      buffer_.resize(at + got);
+      ended_ = got == 0;
+    }
+  }
+
+ private:
+  // The limit and the CR of a CR LF line end.
+  static constexpr std::size_t kLongest = kMaxLineBytes + 1;
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
+
+  // Why the line at the buffer's start is too long: lines that end with CR alone never end.
+  std::string TooLong() const {
+    const std::string_view line = std::string_view(buffer_).substr(start_);
+    const std::size_t cr = line.find('\r');
+    if (cr != std::string_view::npos && cr < kMaxLineBytes) {
+      std::size_t characters = 0;  // before the CR: the bytes that start one
+      for (std::size_t i = 0; i < cr; ++i)
+        characters += (static_cast<Byte>(line[i]) & 0xC0) != 0x80;
+      return "CR (U+000D)" + At(characters) +
+             ": Zeilen enden mit LF oder CR LF, nicht mit CR allein";
+    }
+    return "Zeile länger als " + std::to_string(kMaxLineBytes) + " Bytes";
+  }
+
+  const TextSource& source_;
+  std::string buffer_;
+  std::size_t start_ = 0;    // where the next line starts
+  std::size_t scanned_ = 0;  // no LF before this
+  bool ended_ = false;
 };
 
 }  // namespace
 
-std::variant<std::vector<Druckerdef>, TextFault> ReadText(std::string_view text) {
+std::optional<TextFault> ReadText(const TextSource& source, const EntrySink& take,
+                                  std::uint64_t first_line) {
   const Utf8Decoder utf8;
-  Collection collection(utf8);
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  for (int number = 1; !text.empty(); ++number) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    // Lines from an editor that ends them with CR LF.
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    try {
-      CheckCharacters(utf8.Decode(line));
+  Collection collection(utf8, take);
+  LineReader lines(source);
+  std::uint64_t number = first_line;
+  try {
+    for (std::string_view line; lines.Next(line); ++number) {
+      if (number == first_line && line.starts_with(kByteOrderMark)) {
+        line.remove_prefix(kByteOrderMark.size());
+      }
+      // Lines from an editor that ends them with CR LF.
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line.size() > kMaxLineBytes)
+        throw Fault{"Zeile länger als " + std::to_string(kMaxLineBytes) + " Bytes"};
+      const std::u32string characters = utf8.Decode(line);
+      CheckCharacters(characters);
       const std::string_view content = SkipBlanks(line);
       if (content.empty() || content.front() == kComment) continue;
+      CheckSeparators(characters);
       const std::string_view key = FirstWord(content);
       collection.Take(key, content.substr(key.size()));
-    } catch (const Fault& fault) {
-      return TextFault{number, fault.reason};
     }
+    collection.Finish();
+  } catch (const Fault& fault) {
+    return TextFault{number, fault.reason};
   }
-  return std::move(collection).Entries();
+  return std::nullopt;
+}
+
+std::variant<std::vector<Druckerdef>, TextFault> ReadText(std::string_view text) {
+  std::vector<Druckerdef> entries;
+  const auto fault = ReadText(
+      [&text](std::span<char> into) {
+        const std::size_t n = std::min(into.size(), text.size());
+        std::memcpy(into.data(), text.data(), n);
+        text.remove_prefix(n);
+        return n;
+      },
+      [&entries](const Druckerdef& d) { entries.push_back(d); });
+  if (fault) return *fault;
+  return entries;
 }
 
 }  // namespace cli

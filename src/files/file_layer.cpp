@@ -1,7 +1,7 @@
 // The converter's file operations: POSIX calls, errno turned into PC numbers, safe replacement.
 #include "files/file_layer.h"
 
-#include <sys/random.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <chrono>
@@ -19,6 +19,10 @@ namespace {
 using io::LinkRule;
 using io::ResolvedName;
 using io::ResolveName;
+
+// How long an in-place write waits for another writer of the same file, and how often it looks.
+constexpr std::chrono::seconds kLockWait{5};
+constexpr std::chrono::nanoseconds kLockPoll = std::chrono::milliseconds{10};
 
 [[noreturn]] void Fail(int err, IoKind kind, std::string_view operation, std::string_view name) {
   IoStop(PcErrorNumber(err, kind), operation, name);
@@ -68,15 +72,17 @@ bool PermissionKind(int err) {
 }
 
 // 0 when every byte went out, else the errno of the failure.
-int PutAll(int fd, std::string_view bytes, const WriteCalls& calls) {
-  while (!bytes.empty()) {
-    const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+int PutAll(int fd, std::span<const std::string_view> pieces, const WriteCalls& calls) {
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t n = calls.write(fd, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    if (n == 0) return ENOSPC;  // the file took nothing: the disk is full
-    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
 }
@@ -87,8 +93,9 @@ struct Failure {
 };
 
 // Writes, flushes and closes `fd`; the first step that failed, if any.
-std::optional<Failure> WriteAndClose(int fd, std::string_view bytes, const WriteCalls& calls) {
-  if (const int err = PutAll(fd, bytes, calls)) {
+std::optional<Failure> WriteAndClose(int fd, std::span<const std::string_view> pieces,
+                                     const WriteCalls& calls) {
+  if (const int err = PutAll(fd, pieces, calls)) {
     ::close(fd);
     return Failure{"write", err};
   }
@@ -115,7 +122,7 @@ std::string RandomSuffix() {
   static constexpr std::string_view kChars =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::uint64_t bits = 0;
-  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+  if (::getentropy(&bits, sizeof bits) != 0) {
     bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            (static_cast<std::uint64_t>(::getpid()) << 40);
   }
@@ -130,8 +137,8 @@ std::string RandomSuffix() {
 // Writes one file `name` with `bytes` through `calls`; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::string_view bytes, const WriteCalls& calls)
-      : name_(name), bytes_(bytes), calls_(calls) {}
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls)
+      : name_(name), pieces_(pieces), calls_(calls) {}
 
   [[noreturn]] void Stop(int err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -159,16 +166,41 @@ class Writer {
   }
 
   // Truncates and writes the file itself, as a plain create would; a failure after the
-  // create leaves the file incomplete.
+  // create leaves the file incomplete. A regular file is locked from its truncation to its
+  // last byte, so that two writers at once write one after the other, each its whole file.
   void InPlace(int dir, const std::string& entry, Named named) const {
-    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC, named, 0666);
+    const int fd = OpenChecked(dir, entry.c_str(), O_WRONLY | O_CREAT, named, 0666);
     if (fd < 0) Stop(errno, IoKind::kOpen, "create");
-    if (const auto failure = WriteAndClose(fd, bytes_, calls_)) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (const int err = regular ? LockAndTruncate(fd) : 0) {
+      ::close(fd);
+      Stop(err, IoKind::kOpen, "create");
+    }
+    if (const auto failure = WriteAndClose(fd, pieces_, calls_)) {
       Stop(failure->err, IoKind::kWrite, failure->operation);
     }
   }
 
  private:
+  // Takes the exclusive lock on `fd`, waiting for another writer up to kLockWait, and
+  // truncates the file; 0, or the errno of the failure (EWOULDBLOCK: the lock stayed held).
+  // The lock goes with the descriptor's close.
+  static int LockAndTruncate(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+      // A signal that ends the program ends it in this sleep as anywhere else.
+      const timespec pause{0, kLockPoll.count()};
+      ::nanosleep(&pause, nullptr);
+    }
+    while (::ftruncate(fd, 0) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    return 0;
+  }
+
   // Writes a temporary file beside the target, with `mode` and the owner and group of `old`
   // (a new file keeps its own), and renames it over the target. False, with nothing changed,
   // where the directory refuses the temporary file or the process may not give it the old
@@ -193,7 +225,7 @@ class Writer {
       if (PermissionKind(err) || err == EINVAL) return false;
       Stop(err, IoKind::kOpen, "create");
     }
-    std::optional<Failure> failure = WriteAndClose(fd, bytes_, calls_);
+    std::optional<Failure> failure = WriteAndClose(fd, pieces_, calls_);
     if (!failure && calls_.rename(dir, temp.c_str(), dir, target.entry.c_str()) != 0) {
       failure = Failure{"rename", errno};
     }
@@ -230,7 +262,7 @@ class Writer {
   }
 
   const std::string& name_;
-  std::string_view bytes_;
+  std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
 };
 
@@ -281,6 +313,13 @@ void IoStop(int pc_number, std::string_view operation, std::string_view name) {
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
   if (named == Named::kByUser) {
     fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
+    // The system says ENOENT for a missing directory as for a missing file; the PC tells them
+    // apart.
+    if (fd_ < 0 && errno == ENOENT) {
+      ResolvedName target;
+      Fail(ResolveName(name_, LinkRule::kAny, target) == ENOTDIR ? ENOTDIR : ENOENT, IoKind::kOpen,
+           "open", name_);
+    }
   } else {
     ResolvedName target;
     if (const int err = ResolveName(name_, LinkRule::kOwnerOnly, target)) {
@@ -323,7 +362,12 @@ int CreateAt(int dir, const char* name, int flags, mode_t mode) {
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
                const WriteCalls& calls) {
-  const Writer writer(name, bytes, calls);
+  WriteFile(name, std::span(&bytes, 1), named, calls);
+}
+
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
+               const WriteCalls& calls) {
+  const Writer writer(name, pieces, calls);
   ResolvedName target;
   if (named == Named::kByProgram) {
     if (const int err = ResolveName(name, LinkRule::kOwnerOnly, target)) {

@@ -47,7 +47,8 @@ enum class Named {
 };
 
 // A file opened for reading at its first byte. A directory given as the file is access
-// denied (5), since Linux opens directories for reading.
+// denied (5), since Linux opens directories for reading. For this file and every file
+// WriteFile makes, a missing directory on the way is path not found (3), a missing file 2.
 class InputFile {
  public:
   // Opens `name`; stops at "open <name>" on failure.
@@ -100,10 +101,17 @@ struct WriteCalls {
 // leaves it incomplete) where a replacement would change what the name stands for — further
 // hard links, a device, an owner or group the process may not give — or where the directory
 // refuses a new file for want of permission (EACCES, EPERM, EROFS) while the file itself may
-// be written. Any other failure to make the temporary file (a full disk or inode table: 101)
-// stops with the old file whole. A file that may not be written is refused as before (5), and
-// a directory of that name is access denied and left alone.
+// be written. A regular file written in place is locked (flock) from its truncation to its
+// last byte; a second writer waits for the lock up to 5 seconds, then writes after the first,
+// or, while the lock stays held, stops with access denied (5) and writes nothing. Any other failure
+// to make the temporary file (a full disk or inode table: 101) stops with the old file whole. A
+// file that may not be written is refused as before (5), and a directory of that name is access
+// denied and left alone.
 void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
                const WriteCalls& calls = {});
+// The same for bytes in pieces, written one after another: a large file is never copied into
+// one piece first.
+void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
+               Named named = Named::kByProgram, const WriteCalls& calls = {});
 
 }  // namespace converter

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/lifetime.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 
 namespace files {
@@ -77,13 +78,13 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
   if (chosen_form == StopForm::kRuntimeLine) {
     std::string location(operation);
     location += ' ';
-    location += name;
+    location += io::Printable(name);
     RunError(code, location);
   }
   console::Shutdown();
   const std::string number = std::to_string(code);
   std::string line = "dat2tdt: ";
-  line += name;
+  line += io::Printable(name);
   line += ": ";
   line += CauseText(code);
   line += " (Fehler ";

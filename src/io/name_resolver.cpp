@@ -70,7 +70,8 @@ int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out) {
     todo.pop_back();
     struct stat st {};
     if (::fstatat(dir.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT || !todo.empty()) return errno;
+      if (errno != ENOENT) return errno;
+      if (!todo.empty()) return ENOTDIR;  // a directory on the way is missing
       out.dir = std::move(dir);
       out.entry = std::move(part);
       out.exists = false;

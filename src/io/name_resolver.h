@@ -32,8 +32,8 @@ struct ResolvedName {
 // at a time; a relative link target counts from the link's own directory, and at most 40 links
 // are followed. The last entry need not exist. Returns 0 with `out` set, or the errno of what
 // stopped it: EACCES for a link the rule does not follow, ELOOP after too many links, EISDIR
-// when the name is a root directory, else what the system said (ENOENT for a missing
-// directory on the way, ENOTDIR, EACCES, ...).
+// when the name is a root directory, ENOTDIR for a directory on the way that is missing or no
+// directory, else what the system said (EACCES, ...).
 int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out);
 
 }  // namespace io

@@ -1,5 +1,6 @@
 // Closed standard descriptors found with F_GETFD and taken by /dev/null: open(2) returns the
-// lowest free number, which is the closed one, as all below it are open by then.
+// lowest free number, which is the closed one, as all below it are open by then. Close-on-exec
+// marks them: a descriptor that came through exec cannot have it.
 #include "io/standard_streams.h"
 
 #include <fcntl.h>
@@ -12,9 +13,16 @@ namespace io {
 bool OpenClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) < 0) return false;
+    if (::open("/dev/null", (fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) | O_CLOEXEC) < 0) {
+      return false;
+    }
   }
   return true;
+}
+
+bool WasClosed(int fd) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  return flags < 0 || (flags & FD_CLOEXEC) != 0;
 }
 
 }  // namespace io

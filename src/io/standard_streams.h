@@ -1,4 +1,5 @@
-// Standard input, output and error at start: none of them is left closed.
+// Standard input, output and error at start: none of them is left closed, and a closed one
+// stays known as closed.
 #pragma once
 
 namespace io {
@@ -8,5 +9,8 @@ namespace io {
 // meant for standard output or error. Call it before anything opens a file. False when one
 // could not be opened; errno says why.
 bool OpenClosedStandardStreams();
+
+// Descriptor `fd` (0, 1 or 2) was closed when OpenClosedStandardStreams ran.
+bool WasClosed(int fd);
 
 }  // namespace io

@@ -3,14 +3,11 @@
 #include "terminal/locale_charset.h"
 
 #include <iconv.h>
-#include <langinfo.h>
-#include <strings.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 
+#include "io/printable.h"
 #include "terminal/glyphs_cp437.h"
 
 namespace terminal {
@@ -22,16 +19,6 @@ constexpr const char* kAscii = "ANSI_X3.4-1968";
 // so that no pointer is made from one.
 bool Opened(iconv_t cd) {
   return reinterpret_cast<std::intptr_t>(cd) != -1;
-}
-
-bool NamesUtf8(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const std::string_view rest = name.substr(i);
-    if (::strncasecmp(rest.data(), "utf-8", 5) == 0 || ::strncasecmp(rest.data(), "utf8", 4) == 0) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // A terminal acts on these instead of showing them (0x80-0x9F: C1 in the ISO 8859 sets).
@@ -74,7 +61,7 @@ class Converter {
 }  // namespace
 
 LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
-    : codeset_(codeset), utf8_(NamesUtf8(codeset)) {
+    : codeset_(codeset), utf8_(io::NamesUtf8(codeset)) {
   if (utf8_) {
     for (std::size_t b = 0; b < glyphs_.size(); ++b) glyphs_[b] = Cp437Utf8(static_cast<Byte>(b));
     return;
@@ -90,20 +77,6 @@ LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
         glyph && !glyph->empty() && std::none_of(glyph->begin(), glyph->end(), IsControl);
     glyphs_[b] = shown ? std::move(*glyph) : std::string(1, stand_in(byte));
   }
-}
-
-std::string LocaleCharset::UserCodeset() {
-  if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "", locale_t{})) {
-    std::string codeset = ::nl_langinfo_l(CODESET, loc);
-    ::freelocale(loc);
-    return codeset;
-  }
-  // The locale is named but not installed here: its name still tells what the terminal speaks.
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value != nullptr && *value != '\0') return NamesUtf8(value) ? "UTF-8" : kAscii;
-  }
-  return kAscii;
 }
 
 std::string LocaleCharset::Convert(std::string_view cp437) const {

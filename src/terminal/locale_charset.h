@@ -22,11 +22,6 @@ class LocaleCharset {
   // C1 in the ISO 8859 sets), since a terminal would act on it.
   LocaleCharset(std::string_view codeset, StandIn stand_in);
 
-  // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG) as nl_langinfo names it,
-  // without changing the program's own locale. A locale that is named but not installed:
-  // "UTF-8" where its name says so, else "ANSI_X3.4-1968" (ASCII).
-  static std::string UserCodeset();
-
   bool Utf8() const { return utf8_; }
   // The bytes of the glyph of code page 437 byte b.
   std::string_view Glyph(Byte b) const { return glyphs_[b]; }

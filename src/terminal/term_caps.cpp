@@ -1,6 +1,7 @@
 // Terminal capabilities from the terminfo database through ncurses' terminfo library. A
-// capability with parameters counts only where tparm gives exactly the CSI form the presenter
-// writes and costs (checked on sample values); one without is kept as the entry spells it.
+// capability with parameters counts only where its string takes the numbers it is given and
+// nothing else (TakesNumbers) and tparm then gives exactly the CSI form the presenter writes
+// and costs (checked on sample values); one without is kept as the entry spells it.
 #include "terminal/term_caps.h"
 
 #include <curses.h>
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "terminal/cap_params.h"
 #include "terminal/output/sequences.h"
 
 namespace terminal {
@@ -49,8 +51,19 @@ std::string Plain(const char* name) {
   return s == nullptr ? std::string() : WithoutPadding(s);
 }
 
-std::string Expand(const char* s, int p1, int p2 = 0) {
-  const char* out = tiparm(s, p1, p2);
+// The string capability `name` where it may be expanded with `passed` numbers; null where the
+// entry has none or its string would take more, or a string.
+const char* Expandable(const char* name, int passed) {
+  const char* s = Raw(name);
+  return s != nullptr && TakesNumbers(s, passed) ? s : nullptr;
+}
+
+// `s`, which Expandable has let through, with the numbers `p`. tiparm always gets all nine a
+// capability may have, the unused as 0, so it never reads an argument that was not passed.
+std::string Expand(const char* s, std::initializer_list<int> p) {
+  int a[9] = {};
+  std::copy(p.begin(), p.begin() + std::min<std::size_t>(p.size(), 9), a);
+  const char* out = tiparm(s, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
   return out == nullptr ? std::string() : WithoutPadding(out);
 }
 
@@ -64,11 +77,11 @@ std::string CsiWith(std::string_view params, char final_byte) {
 // True when `name` sends CSI n <final> for every n: a position printed 1-based (hpa, vpa) or
 // a count printed as it is.
 bool OneNumber(const char* name, char final_byte, bool position) {
-  const char* s = Raw(name);
+  const char* s = Expandable(name, 1);
   if (s == nullptr) return false;
   for (const int n : {1, 2, 9, 10, 79, 123}) {
     const int p = position ? n - 1 : n;
-    if (Expand(s, p) != CsiWith(std::to_string(n), final_byte)) return false;
+    if (Expand(s, {p}) != CsiWith(std::to_string(n), final_byte)) return false;
   }
   return true;
 }
@@ -76,10 +89,10 @@ bool OneNumber(const char* name, char final_byte, bool position) {
 // True when `name` sends CSI a ; b <final> for every pair of 0-based rows or columns, printed
 // 1-based (cup, csr).
 bool TwoPositions(const char* name, char final_byte) {
-  const char* s = Raw(name);
+  const char* s = Expandable(name, 2);
   if (s == nullptr) return false;
   for (const auto& [a, b] : {std::pair{0, 0}, {0, 79}, {9, 10}, {24, 79}, {122, 44}}) {
-    if (Expand(s, a, b) !=
+    if (Expand(s, {a, b}) !=
         CsiWith(std::to_string(a + 1) + ";" + std::to_string(b + 1), final_byte)) {
       return false;
     }
@@ -109,11 +122,11 @@ void AddSgrCodes(std::string_view s, std::bitset<108>& codes) {
 
 // How many colours setaf and setab give as SGR 30-37 (90-97 beyond 7) and 40-47.
 int StandardColours(int declared) {
-  const char* setaf = Raw("setaf");
-  const char* setab = Raw("setab");
+  const char* setaf = Expandable("setaf", 1);
+  const char* setab = Expandable("setab", 1);
   if (setaf == nullptr || setab == nullptr || declared < 8) return 0;
   const auto gives = [](const char* cap, int colour, int code) {
-    return Expand(cap, colour) == CsiWith(std::to_string(code), seq::kSgr);
+    return Expand(cap, {colour}) == CsiWith(std::to_string(code), seq::kSgr);
   };
   for (int i = 0; i < 8; ++i) {
     if (!gives(setaf, i, 30 + i) || !gives(setab, i, 40 + i)) return 0;
@@ -130,13 +143,11 @@ std::bitset<108> SgrCodes(int colours) {
   for (const char* name : {"sgr0", "bold", "smul", "rmul", "blink", "rev", "smso", "rmso", "op"}) {
     AddSgrCodes(Plain(name), codes);
   }
-  if (const char* sgr = Raw("sgr")) {
+  if (const char* sgr = Expandable("sgr", 9)) {
     // All attributes off, then each of the nine alone.
     for (int on = 0; on <= 9; ++on) {
-      int p[9] = {};
-      if (on > 0) p[on - 1] = 1;
-      AddSgrCodes(WithoutPadding(tiparm(sgr, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8])),
-                  codes);
+      const auto p = [on](int n) { return on == n ? 1 : 0; };
+      AddSgrCodes(Expand(sgr, {p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9)}), codes);
     }
   }
   for (int i = 0; i < colours; ++i) {
@@ -176,9 +187,9 @@ TermCaps FromCurrentEntry() {
   caps.sgr = SgrCodes(caps.colors);
   caps.cursor_hide = Plain("civis");
   caps.cursor_show = Plain("cnorm");
-  if (const char* ss = Raw("Ss")) {
-    caps.cursor_underline = Expand(ss, 3);
-    caps.cursor_default = Expand(ss, 0);
+  if (const char* ss = Expandable("Ss", 1)) {
+    caps.cursor_underline = Expand(ss, {3});
+    caps.cursor_default = Expand(ss, {0});
   }
   caps.sgr0 = Plain("sgr0");
   caps.mouse = Raw("kmous") != nullptr || Raw("XM") != nullptr;

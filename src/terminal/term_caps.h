@@ -49,6 +49,8 @@ struct TermCaps {
 };
 
 // The capabilities of terminal type `term`; null, empty or unknown to terminfo: PlainAnsi().
+// A capability with parameters whose string would take others than the program passes
+// (TakesNumbers) counts as absent: without cup, the terminal is one that cannot be used.
 // `known` tells whether the entry was found.
 TermCaps CapsFromTerminfo(const char* term, bool* known = nullptr);
 

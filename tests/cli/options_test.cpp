@@ -79,7 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
              kNone,
              "--list",
              false},
-        Good{"SelectEmptyName", {"--select="}, Action::kSelect, "drucker.dat", kNone, "", false},
         Good{"DumpToFile",
              {"--dump", "--output=t.txt"},
              Action::kDump,
@@ -112,11 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"Help", {"--help"}, Action::kHelp, "drucker.dat", kNone, "", false},
         Good{"HelpShort", {"-h"}, Action::kHelp, "drucker.dat", kNone, "", false},
         Good{"Version", {"-V"}, Action::kVersion, "drucker.dat", kNone, "", false},
-        // --help acts where it stands: what comes after it is not read.
-        Good{"HelpBeforeAFault",
-             {"--help", "--bogus", "x"},
+        Good{"HelpWithTheCollection",
+             {"-f", "a.dat", "-h"},
              Action::kHelp,
-             "drucker.dat",
+             "a.dat",
              kNone,
              "",
              false},
@@ -154,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"EmptyFile", {"--file=", "-l"}, "»--file« braucht einen Dateinamen"},
         Bad{"EmptyOutput", {"--dump", "-o", ""}, "»--output« braucht einen Dateinamen"},
         Bad{"EmptyCompile", {"--compile="}, "»--compile« braucht einen Dateinamen"},
+        Bad{"EmptySelect", {"--select="}, "»--select« braucht eine Nummer oder einen Namen"},
+        Bad{"EmptySelectShort", {"-s", ""}, "»--select« braucht eine Nummer oder einen Namen"},
         Bad{"Operand", {"drucker.dat"}, "unerwartetes Argument »drucker.dat«"},
         Bad{"OperandAfterOptions", {"-l", "x"}, "unerwartetes Argument »x«"},
         Bad{"DashOperand", {"-"}, "unerwartetes Argument »-«"},
@@ -172,8 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"FileWithCompile",
             {"--compile=t.txt", "-f", "a.dat"},
             "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"},
-        // Reading stops at the first fault, so a later --help does not hide it.
-        Bad{"FaultBeforeHelp", {"--bogus", "--help"}, "unbekannte Option »--bogus«"}),
+        // The whole line is read: --help and --version hide no fault, before or after them.
+        Bad{"FaultBeforeHelp", {"--bogus", "--help"}, "unbekannte Option »--bogus«"},
+        Bad{"FaultAfterHelp", {"--help", "--bogus"}, "unbekannte Option »--bogus«"},
+        Bad{"OperandAfterVersion", {"-V", "x"}, "unerwartetes Argument »x«"},
+        Bad{"HelpAndVersion",
+            {"--help", "-V"},
+            "nur eine Aktion auf einmal: »--help« und »--version«"},
+        Bad{"HelpAndList", {"-h", "--list"}, "nur eine Aktion auf einmal: »--help« und »--list«"},
+        Bad{"CompileAndVersion",
+            {"--compile=t", "--version"},
+            "nur eine Aktion auf einmal: »--compile« und »--version«"},
+        Bad{"OutputWithHelp",
+            {"--help", "-o", "x"},
+            "»--output« gehört zu --select, --dump oder --compile"},
+        Bad{"ValueForForce", {"--force=1"}, "»--force« nimmt keinen Wert"}),
     CaseName());
 
 // getopt_long keeps its place between calls; every parse must start afresh.
@@ -189,7 +202,7 @@ TEST(HelpText, NamesEveryOptionLongAndShort) {
   const std::string help = cli::HelpText();
   for (const char* option :
        {"-l, --list", "-s, --select=N|NAME", "--dump", "--compile=TEXT|-", "-h, --help",
-        "-V, --version", "-f, --file=DAT", "-o, --output=DATEI|-", "--no-mouse"}) {
+        "-V, --version", "-f, --file=DAT", "-o, --output=DATEI|-", "--no-mouse", "--force"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"BlanksTabsAndLineEnds",
              "\xef\xbb\xbf# Kopf\r\n\tname\t\"A\"  \r\n  init\tESC\t\"@\"\r\n\r\nname \"B\"",
              {Record().Name("A").Set(f::kInit, "\x1b@"), Record().Name("B")}},
+        // A no-break space is a character of code page 437 (255) in quoted text, and a comment
+        // may hold anything it can show.
+        Good{"NoBreakSpaceInText", "name \"\xc2\xa0\"\n# \xc2\xa0\n", {Record().Name("\xff")}},
+        Good{"LongestLine", "# " + std::string(65534, 'x') + "\r\nname\n", {Record()}},
         Good{"FieldsInAnyOrder",
              "name \"A\"\nlqaus 1\ninit 2\ndruckerart 3\n",
              {WithNumbers(Record().Name("A").Set(f::kLqaus, "\x01").Set(f::kInit, "\x02"), 0, 3)}},
@@ -114,10 +118,53 @@ INSTANTIATE_TEST_SUITE_P(
              }()}}),
     CaseName());
 
+// The text from a source that gives it a byte at a time.
+cli::TextSource ByteByByte(const std::string& text, std::size_t& given) {
+  return [&text, &given](std::span<char> into) -> std::size_t {
+    if (given == text.size() || into.empty()) return 0;
+    into[0] = text[given++];
+    return 1;
+  };
+}
+
+TEST(TextReaderSource, ReadsTheSameTextInAnyPieces) {
+  const std::string text = "# Kopf\r\nname \"A\"\ninit ESC\n\nname \"B\"";
+  std::size_t given = 0;
+  std::vector<converter::Druckerdef> entries;
+  const auto fault =
+      cli::ReadText(ByteByByte(text, given),
+                    [&entries](const converter::Druckerdef& d) { entries.push_back(d); });
+  ASSERT_FALSE(fault) << fault->reason;
+  EXPECT_EQ(clitest::Bytes(entries),
+            Collection({Record().Name("A").Set(f::kInit, "\x1b"), Record().Name("B")}));
+}
+
+// A long line is refused once the limit is passed, without the rest of it being read.
+TEST(TextReaderSource, StopsReadingALongLineAtTheLimit) {
+  const std::string text = "name\n#" + std::string(std::size_t{10} << 20, 'x');
+  std::size_t given = 0;
+  const auto fault = cli::ReadText(ByteByByte(text, given), [](const converter::Druckerdef&) {});
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->line, 2u);
+  EXPECT_LE(given, 5 + cli::kMaxLineBytes + 2);
+}
+
+// Lines are counted past 2^31: the numbering starts just below it.
+TEST(TextReaderSource, CountsLinesPastTwoToTheThirtyFirst) {
+  const std::string text = "name\n\n\nfett\n";
+  std::size_t given = 0;
+  const std::uint64_t start = (std::uint64_t{1} << 31) - 2;
+  const auto fault = cli::ReadText(
+      ByteByByte(text, given), [](const converter::Druckerdef&) {}, start);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->line, (std::uint64_t{1} << 31) + 1);
+  EXPECT_EQ(fault->reason, "unbekanntes Feld »fett«");
+}
+
 struct Bad {
   const char* name;
   std::string text;
-  int line;
+  std::uint64_t line;
   const char* reason;
 };
 
@@ -170,14 +217,49 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"Surrogate", "# \xed\xa0\x80\n", 1, "kein gültiges UTF-8"},
         Bad{"BeyondUnicode", "# \xf4\x90\x80\x80\n", 1, "kein gültiges UTF-8"},
         Bad{"CutSequence", "name \"\xc3\"\n", 1, "kein gültiges UTF-8"},
-        Bad{"EscapeInText", "name \"A\x1b[31m\"\n", 1, "Steuerzeichen U+001B in der Zeile"},
-        Bad{"NulInAComment", std::string("# a\0b\n", 6), 1, "Steuerzeichen U+0000 in der Zeile"},
-        Bad{"CarriageReturnInside", "name \"A\rB\"\n", 1, "Steuerzeichen U+000D in der Zeile"},
-        Bad{"Delete", "name \"A\x7f\"\n", 1, "Steuerzeichen U+007F in der Zeile"},
+        Bad{"EscapeInText", "name \"A\x1b[31m\"\n", 1,
+            "Steuerzeichen U+001B an Stelle 8 der Zeile"},
+        Bad{"NulInAComment", std::string("# a\0b\n", 6), 1,
+            "Steuerzeichen U+0000 an Stelle 4 der Zeile"},
+        Bad{"Delete", "name \"A\x7f\"\n", 1, "Steuerzeichen U+007F an Stelle 8 der Zeile"},
         Bad{"C1Control",
             "# \xc2\x9b"
             "31m\n",
-            1, "Steuerzeichen U+009B in der Zeile"},
+            1, "Steuerzeichen U+009B an Stelle 3 der Zeile"},
+        // The characters nobody sees, named where they stand (the position in characters).
+        Bad{"CarriageReturnInside", "name \"\xc3\x84\rB\"\n", 1,
+            "CR (U+000D) an Stelle 8: Zeilen enden mit LF oder CR LF, nicht mit CR allein"},
+        Bad{"LinesEndedByCrAlone", "# Kopf\rname \"A\"\rinit ESC\r", 1,
+            "CR (U+000D) an Stelle 7: Zeilen enden mit LF oder CR LF, nicht mit CR allein"},
+        Bad{"LongTextOfCrLines",
+            [] {
+              std::string text = "name \"A\"\n";
+              for (int i = 0; i < 10000; ++i) text += "# eine Zeile\r";
+              return text;
+            }(),
+            2, "CR (U+000D) an Stelle 13: Zeilen enden mit LF oder CR LF, nicht mit CR allein"},
+        Bad{"ByteOrderMarkOnALaterLine", "name \"A\"\n\xef\xbb\xbfname \"B\"\n", 2,
+            "unsichtbares Zeichen U+FEFF (Byte-Order-Mark) an Stelle 1; es darf nur am Anfang des "
+            "Textes stehen"},
+        Bad{"ByteOrderMarkInText", "name \"A\xef\xbb\xbf\"\n", 1,
+            "unsichtbares Zeichen U+FEFF (Byte-Order-Mark) an Stelle 8; es darf nur am Anfang des "
+            "Textes stehen"},
+        Bad{"TwoByteOrderMarks", "\xef\xbb\xbf\xef\xbb\xbfname\n", 1,
+            "unsichtbares Zeichen U+FEFF (Byte-Order-Mark) an Stelle 1; es darf nur am Anfang des "
+            "Textes stehen"},
+        Bad{"NoBreakSpaceAfterTheKey", "name\xc2\xa0\"a\"\n", 1,
+            "geschütztes Leerzeichen U+00A0 an Stelle 5: Wörter trennen nur Leerzeichen und "
+            "Tabulator"},
+        Bad{"NoBreakSpaceBetweenWords", "name \"A\"\ninit ESC\xc2\xa0\"@\"\n", 2,
+            "geschütztes Leerzeichen U+00A0 an Stelle 9: Wörter trennen nur Leerzeichen und "
+            "Tabulator"},
+        // A line longer than 64 KiB, its line end not counted, in a comment too.
+        Bad{"LongComment", "# " + std::string(65535, 'x') + "\n", 1,
+            "Zeile länger als 65536 Bytes"},
+        Bad{"LongLineWithoutEnd", "name\n#" + std::string(200000, 'x'), 2,
+            "Zeile länger als 65536 Bytes"},
+        Bad{"LongLineBeforeCrLf", "name\n\n#" + std::string(65536, ' ') + "\r\n", 3,
+            "Zeile länger als 65536 Bytes"},
         Bad{"TabInText", "name \"A\tB\"\n", 1, "Tabulator im Text (als Zahl 9 schreiben)"},
         Bad{"MarkTwice", "name\ninit 1 | 2 | 3\n", 2, "»|« steht zweimal im Wert"},
         Bad{"LengthTwice", "name len=1 len=2\n", 1, "»len=« steht zweimal im Wert"},

@@ -14,6 +14,7 @@
 
 #include "e2e/program_run.h"
 #include "support/case_name.h"
+#include "support/sanitizer.h"
 #include "toolkit/startup.h"
 
 namespace e2e {
@@ -108,27 +109,37 @@ TEST_P(CliBadCommandLine, EndsAt64BeforeOpeningAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2e, CliBadCommandLine,
-    ::testing::Values(BadLine{"UnknownOption", {"--bogus"}, "unbekannte Option »--bogus«"},
-                      BadLine{"UnknownShort", {"-x"}, "unbekannte Option »-x«"},
-                      BadLine{"MissingValue", {"--list", "--file"}, "»--file« braucht einen Wert"},
-                      BadLine{"UnexpectedValue", {"--list=1"}, "»--list« nimmt keinen Wert"},
-                      BadLine{"Operand", {"drucker.dat"}, "unerwartetes Argument »drucker.dat«"},
-                      BadLine{"ListAndDump",
-                              {"--list", "--dump"},
-                              "nur eine Aktion auf einmal: »--list« und »--dump«"},
-                      BadLine{"ListAndSelect",
-                              {"--list", "--select=1"},
-                              "nur eine Aktion auf einmal: »--list« und »--select«"},
-                      BadLine{"OutputWithoutAction",
-                              {"--output=neu.tdt"},
-                              "»--output« gehört zu --select, --dump oder --compile"},
-                      BadLine{"OutputWithList",
-                              {"-l", "-o", "neu.tdt"},
-                              "»--output« gehört zu --select, --dump oder --compile"},
-                      BadLine{
-                          "FileWithCompile",
-                          {"--compile=drucker.dat", "--file=drucker.dat"},
-                          "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"}),
+    ::testing::Values(
+        BadLine{"UnknownOption", {"--bogus"}, "unbekannte Option »--bogus«"},
+        BadLine{"UnknownShort", {"-x"}, "unbekannte Option »-x«"},
+        BadLine{"MissingValue", {"--list", "--file"}, "»--file« braucht einen Wert"},
+        BadLine{"UnexpectedValue", {"--list=1"}, "»--list« nimmt keinen Wert"},
+        BadLine{"Operand", {"drucker.dat"}, "unerwartetes Argument »drucker.dat«"},
+        BadLine{"ListAndDump",
+                {"--list", "--dump"},
+                "nur eine Aktion auf einmal: »--list« und »--dump«"},
+        BadLine{"ListAndSelect",
+                {"--list", "--select=1"},
+                "nur eine Aktion auf einmal: »--list« und »--select«"},
+        // The whole line first: --help and --version are actions like the rest.
+        BadLine{"HelpAndAFault", {"--help", "--bogus"}, "unbekannte Option »--bogus«"},
+        BadLine{"VersionAndAnOperand", {"-V", "x"}, "unerwartetes Argument »x«"},
+        BadLine{"HelpAndVersion",
+                {"-h", "--version"},
+                "nur eine Aktion auf einmal: »--help« und »--version«"},
+        BadLine{"HelpAndDump",
+                {"--dump", "--help"},
+                "nur eine Aktion auf einmal: »--dump« und »--help«"},
+        BadLine{"EmptySelect", {"--select="}, "»--select« braucht eine Nummer oder einen Namen"},
+        BadLine{"OutputWithoutAction",
+                {"--output=neu.tdt"},
+                "»--output« gehört zu --select, --dump oder --compile"},
+        BadLine{"OutputWithList",
+                {"-l", "-o", "neu.tdt"},
+                "»--output« gehört zu --select, --dump oder --compile"},
+        BadLine{"FileWithCompile",
+                {"--compile=drucker.dat", "--file=drucker.dat"},
+                "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"}),
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -163,13 +174,13 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
 TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
   const TempDir dir;
   for (const char* option : {"--help", "-h"}) {
-    const auto run = Script(dir.path(), {option, "--bogus"});
+    const auto run = Script(dir.path(), {option, "--file=x.dat"});
     EXPECT_EQ(run.status, ExitStatus::Exited(0));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("Aufruf: dat2tdt")) << run.out;
     for (const char* name :
          {"--file", "--list", "--select", "--output", "--dump", "--compile", "--help", "--version",
-          "--no-mouse", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
+          "--no-mouse", "--force", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
       EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
     // Where the install puts the sample collection, which is read only where it is named.
@@ -428,9 +439,40 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "exec \"$0\" --dump --output=sub", 5,
                   "dat2tdt: sub: Zugriff verweigert (Fehler 5 beim Anlegen)\n"},
+        // A missing directory on the way is path not found, for every file opened or made.
         FileError{"OutputInAMissingDirectory", ThreeRecords,
-                  "exec \"$0\" --select=1 --output=fehlt/neu.tdt", 2,
-                  "dat2tdt: fehlt/neu.tdt: Datei nicht gefunden (Fehler 2 beim Anlegen)\n"},
+                  "exec \"$0\" --select=1 --output=fehlt/neu.tdt", 3,
+                  "dat2tdt: fehlt/neu.tdt: Pfad nicht gefunden (Fehler 3 beim Anlegen)\n"},
+        FileError{"CollectionInAMissingDirectory", [](const fs::path&) {},
+                  "exec \"$0\" --file=fehlt/x.dat --list", 3,
+                  "dat2tdt: fehlt/x.dat: Pfad nicht gefunden (Fehler 3 beim Öffnen)\n"},
+        FileError{"TextInAMissingDirectory", [](const fs::path&) {},
+                  "exec \"$0\" --compile=fehlt/t.txt", 3,
+                  "dat2tdt: fehlt/t.txt: Pfad nicht gefunden (Fehler 3 beim Öffnen)\n"},
+        FileError{"CompiledIntoAMissingDirectory",
+                  [](const fs::path& d) { WriteFile(d / "t.txt", "name \"A\"\n"); },
+                  "exec \"$0\" --compile=t.txt --output=fehlt/neu.dat", 3,
+                  "dat2tdt: fehlt/neu.dat: Pfad nicht gefunden (Fehler 3 beim Anlegen)\n"},
+        FileError{"DriverLinkedIntoAMissingDirectory",
+                  [](const fs::path& d) {
+                    ThreeRecords(d);
+                    fs::create_symlink("fehlt/neu.tdt", d / "drucker.tdt");
+                  },
+                  "exec \"$0\" --select=1", 3,
+                  "dat2tdt: drucker.tdt: Pfad nicht gefunden (Fehler 3 beim Anlegen)\n"},
+        FileError{"CollectionLinkedIntoAMissingDirectory",
+                  [](const fs::path& d) { fs::create_symlink("fehlt/x.dat", d / "drucker.dat"); },
+                  "exec \"$0\" --dump", 3,
+                  "dat2tdt: drucker.dat: Pfad nicht gefunden (Fehler 3 beim Öffnen)\n"},
+        FileError{"MissingFileInADirectory",
+                  [](const fs::path& d) { fs::create_directory(d / "sub"); },
+                  "exec \"$0\" --file=sub/x.dat --list", 2,
+                  "dat2tdt: sub/x.dat: Datei nicht gefunden (Fehler 2 beim Öffnen)\n"},
+        // A file name is shown with its control bytes as escapes, on one line.
+        FileError{"ControlBytesInTheName", [](const fs::path&) {},
+                  "exec \"$0\" --file='a\nb\x1b[31mRED\x9b' --list", 2,
+                  "dat2tdt: a\\nb\\033[31mRED\\x9b: Datei nicht gefunden (Fehler 2 beim "
+                  "Öffnen)\n"},
         FileError{"FullDisk", ThreeRecords, "exec \"$0\" --dump --output=/dev/full", 101,
                   "dat2tdt: /dev/full: Datenträger voll oder nicht beschreibbar (Fehler 101 beim "
                   "Schreiben)\n"},
@@ -528,8 +570,236 @@ INSTANTIATE_TEST_SUITE_P(
                                   "# Kopf\n\nname \"A\"\ninit ESC\n\nname \"B\"\ninit 300\n", "7"},
                       SyntaxError{"BeforeTheFirstName", "init ESC\n", "1"},
                       SyntaxError{"NotUtf8", "name \"A\"\nname \"\xfc\"\n", "2"},
-                      SyntaxError{"ControlCharacter", "name \"A\x1b\"\n", "1"}),
+                      SyntaxError{"ControlCharacter", "name \"A\x1b\"\n", "1"},
+                      SyntaxError{"ByteOrderMarkOnALaterLine", "name\n\xef\xbb\xbfname\n", "2"},
+                      SyntaxError{"NoBreakSpace", "name\xc2\xa0\"a\"\n", "1"},
+                      SyntaxError{"LinesEndedByCrAlone", "name \"A\"\rinit ESC\r", "1"},
+                      SyntaxError{"LongLine", "name\n#" + std::string(70000, 'x') + "\n", "2"}),
     CaseName());
+
+// ---------------------------------------------------------------------------------------------
+
+struct Refusal {
+  const char* name;
+  std::function<void(const fs::path& dir)> prepare;
+  std::string command;  // sh -c in a directory with drucker.dat (3 entries) and t.txt
+  std::string line;     // all of standard error
+};
+
+class CliRefusals : public ::testing::TestWithParam<Refusal> {};
+
+// Refused before anything is read or written: status 1, one line, every file as it was.
+TEST_P(CliRefusals, OneLineStatusOneAndNothingWritten) {
+  const Refusal& r = GetParam();
+  const TempDir dir;
+  ThreeRecords(dir.path());
+  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
+  if (r.prepare) r.prepare(dir.path());
+  const Names before = Entries(dir.path());
+  std::vector<std::string> contents;
+  for (const std::string& name : before) contents.push_back(ReadFile(dir.path() / name));
+  const auto run = Shell(dir.path(), r.command);
+  EXPECT_EQ(run.status, ExitStatus::Exited(1));
+  EXPECT_EQ(run.err, r.line);
+  EXPECT_EQ(run.out, "");
+  ASSERT_EQ(Entries(dir.path()), before);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(ReadFile(dir.path() / before[i]), contents[i]) << before[i];
+  }
+}
+
+void LinkTo(const fs::path& dir, const char* target, const char* link) {
+  fs::create_symlink(target, dir / link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliRefusals,
+    ::testing::Values(
+        // The output is the input: by its name, through a link, a hard link, a default name.
+        Refusal{"SelectIntoItsCollection", nullptr,
+                "exec \"$0\" -s 1 -f drucker.dat -o drucker.dat",
+                "dat2tdt: die Ausgabe »drucker.dat« ist die Eingabe »drucker.dat«: nichts "
+                "geschrieben\n"},
+        Refusal{"SelectIntoALinkToItsCollection",
+                [](const fs::path& d) { LinkTo(d, "drucker.dat", "link.tdt"); },
+                "exec \"$0\" --select=1 --output=link.tdt",
+                "dat2tdt: die Ausgabe »link.tdt« ist die Eingabe »drucker.dat«: nichts "
+                "geschrieben\n"},
+        Refusal{"SelectIntoAHardLinkOfItsCollection",
+                [](const fs::path& d) { fs::create_hard_link(d / "drucker.dat", d / "hart.tdt"); },
+                "exec \"$0\" --select=1 --output=hart.tdt",
+                "dat2tdt: die Ausgabe »hart.tdt« ist die Eingabe »drucker.dat«: nichts "
+                "geschrieben\n"},
+        Refusal{"SelectFromTheDriversOwnName",
+                [](const fs::path& d) { fs::copy_file(d / "drucker.dat", d / "drucker.tdt"); },
+                "exec \"$0\" --select=1 --file=drucker.tdt",
+                "dat2tdt: die Ausgabe »drucker.tdt« ist die Eingabe »drucker.tdt«: nichts "
+                "geschrieben\n"},
+        Refusal{"DumpIntoItsCollection", nullptr, "exec \"$0\" --dump -o drucker.dat",
+                "dat2tdt: die Ausgabe »drucker.dat« ist die Eingabe »drucker.dat«: nichts "
+                "geschrieben\n"},
+        Refusal{"DumpAppendedToItsCollection", nullptr, "exec \"$0\" --dump >>drucker.dat",
+                "dat2tdt: die Ausgabe Standardausgabe ist die Eingabe »drucker.dat«: nichts "
+                "geschrieben\n"},
+        Refusal{"CompileIntoItsText", nullptr, "exec \"$0\" --compile=t.txt -o t.txt",
+                "dat2tdt: die Ausgabe »t.txt« ist die Eingabe »t.txt«: nichts geschrieben\n"},
+        Refusal{"CompileStandardInputIntoItsFile", nullptr,
+                "exec \"$0\" --compile=- -o t.txt <t.txt",
+                "dat2tdt: die Ausgabe »t.txt« ist die Eingabe Standardeingabe: nichts "
+                "geschrieben\n"},
+        Refusal{"CompileIntoTheCollectionItIs",
+                [](const fs::path& d) {
+                  fs::remove(d / "drucker.dat");
+                  LinkTo(d, "t.txt", "drucker.dat");
+                },
+                "exec \"$0\" --compile=t.txt",
+                "dat2tdt: die Ausgabe »drucker.dat« ist die Eingabe »t.txt«: nichts "
+                "geschrieben\n"},
+        Refusal{"ScreenOnTheDriversOwnName",
+                [](const fs::path& d) { fs::copy_file(d / "drucker.dat", d / "drucker.tdt"); },
+                "exec \"$0\" --file=drucker.tdt",
+                "dat2tdt: die Ausgabe »drucker.tdt« ist die Eingabe »drucker.tdt«: nichts "
+                "geschrieben\n"},
+        // A standard stream closed at start is no empty one.
+        Refusal{"CompileFromClosedStandardInput", nullptr, "exec \"$0\" --compile=- <&-",
+                "dat2tdt: Standardeingabe ist geschlossen\n"},
+        Refusal{"CompileToClosedStandardOutput", nullptr,
+                "exec \"$0\" --compile=t.txt --output=- >&-",
+                "dat2tdt: Standardausgabe ist geschlossen\n"},
+        Refusal{"SelectToClosedStandardOutput", nullptr, "exec \"$0\" --select=1 -o - >&-",
+                "dat2tdt: Standardausgabe ist geschlossen\n"},
+        Refusal{"DumpToClosedStandardOutput", nullptr, "exec \"$0\" --dump >&-",
+                "dat2tdt: Standardausgabe ist geschlossen\n"},
+        Refusal{"ListToClosedStandardOutput", nullptr, "exec \"$0\" --list >&-",
+                "dat2tdt: Standardausgabe ist geschlossen\n"},
+        Refusal{"HelpToClosedStandardOutput", nullptr, "exec \"$0\" --help >&-",
+                "dat2tdt: Standardausgabe ist geschlossen\n"},
+        // Arguments in messages: control bytes as escapes, the quotes kept, one line.
+        Refusal{"ControlBytesInTheEntry", nullptr, "exec \"$0\" --select='a\nb\x1b[31mRED\x7f\\'",
+                "dat2tdt: drucker.dat: kein Eintrag »a\\nb\\033[31mRED\\177\\\\« (die Sammlung "
+                "hat 3)\n"},
+        Refusal{"C1BytesInTheEntry", nullptr, "exec \"$0\" --select='\x9b\xc2\x9b\xc3\xbc'",
+                "dat2tdt: drucker.dat: kein Eintrag »\\x9b\\xc2\\x9b\xc3\xbc« (die Sammlung hat "
+                "3)\n"}),
+    CaseName());
+
+// An empty text given on purpose is still the empty collection.
+TEST(CliClosedStreams, AnEmptyStandardInputStillCompiles) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", "alt");
+  const auto run = Shell(dir.path(), "exec \"$0\" --compile=- </dev/null");
+  EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), "");
+}
+
+// In an 8-bit locale every byte 0x80-0x9F is a control (C1); the set's letters stay.
+TEST(CliMessages, EscapeC1BytesInAnEightBitLocale) {
+  const TempDir dir;
+  ThreeRecords(dir.path());
+  const auto run = Script(dir.path(), {"--select=\x9b\xc3\x84\xfc"}, Latin1Environment());
+  EXPECT_EQ(run.status, ExitStatus::Exited(1));
+  EXPECT_EQ(run.err,
+            "dat2tdt: drucker.dat: kein Eintrag »\\x9b\xc3\\x84\xfc« (die Sammlung hat 3)\n");
+}
+
+// Bad command lines name the option as typed, escaped too.
+TEST(CliMessages, EscapeControlBytesOfAnUnknownOption) {
+  const TempDir dir;
+  const auto run = Script(dir.path(), {"--\x1b[31m", "--list"});
+  EXPECT_EQ(run.status, ExitStatus::Exited(64));
+  EXPECT_EQ(run.err, "dat2tdt: unbekannte Option »--\\033[31m«\nAufruf: dat2tdt --help\n");
+}
+
+// Raw driver bytes are refused on a terminal, unless --force; text and files are not.
+struct ToTerminal {
+  const char* name;
+  std::vector<std::string> args;
+  bool refused;
+};
+
+class CliToTerminal : public ::testing::TestWithParam<ToTerminal> {};
+
+TEST_P(CliToTerminal, RawBytesOnlyWithForce) {
+  const ToTerminal& t = GetParam();
+  const TempDir dir;
+  const TempDir aside;
+  ThreeRecords(dir.path());
+  WriteFile(dir.path() / "t.txt", "name \"Neu\"\ninit ESC \"@\"\n");
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY};
+  options.argv.insert(options.argv.end(), t.args.begin(), t.args.end());
+  options.stderr_path = (aside.path() / "stderr").string();
+  const Names before = Entries(dir.path());
+  ProgramRun run(options);
+  const ExitStatus status = run.End();
+  const std::string err = ReadFile(options.stderr_path);
+  if (t.refused) {
+    EXPECT_EQ(status, ExitStatus::Exited(1));
+    EXPECT_EQ(err,
+              "dat2tdt: Standardausgabe ist ein Terminal: mit --output=DATEI in eine Datei "
+              "schreiben (oder --force)\n");
+    EXPECT_EQ(run.Pty().Output(), "");
+  } else {
+    EXPECT_EQ(status, ExitStatus::Exited(0)) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_NE(run.Pty().Output(), "");
+  }
+  EXPECT_EQ(Entries(dir.path()), before);
+  run.ExpectTerminalBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliToTerminal,
+    ::testing::Values(ToTerminal{"Select", {"--select=1", "--output=-"}, true},
+                      ToTerminal{"SelectForced", {"--select=1", "--output=-", "--force"}, false},
+                      ToTerminal{"Compile", {"--compile=t.txt", "-o", "-"}, true},
+                      ToTerminal{"CompileForced", {"--force", "--compile=t.txt", "-o", "-"}, false},
+                      ToTerminal{"DumpIsText", {"--dump", "-o", "-"}, false},
+                      ToTerminal{"ListIsText", {"--list"}, false}),
+    CaseName());
+
+// ---------------------------------------------------------------------------------------------
+
+// Room for the program itself beside what it must hold (it needs about 6 MiB of address space
+// in the release build): the limit the memory tests give it on top of the output's size.
+constexpr std::size_t kProgramKiB = std::size_t{16} * 1024;
+
+// Under `ulimit -v`, --compile holds no more than the collection it makes: a text of 180,000
+// entries (1.6 MB) makes 104 MB.
+TEST(CliMemory, CompileHoldsTheOutputAndAConstant) {
+  if (testsupport::kAddressSanitizer) GTEST_SKIP() << "the sanitizers reserve terabytes";
+  const TempDir dir;
+  constexpr std::size_t kEntries = 180000;
+  std::string text;
+  for (std::size_t i = 0; i < kEntries; ++i) text += "name \"A\"\n";
+  WriteFile(dir.path() / "t.txt", text);
+  const std::size_t limit = kEntries * testsupport::kRecordSize / 1024 + kProgramKiB;
+  const auto run = Shell(dir.path(), "ulimit -v " + std::to_string(limit) +
+                                         " && exec \"$0\" --compile=t.txt --output=neu.dat");
+  EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  const std::string bytes = ReadFile(dir.path() / "neu.dat");
+  ASSERT_EQ(bytes.size(), kEntries * testsupport::kRecordSize);
+  const std::string one = Collection({Record().Name("A")});
+  EXPECT_EQ(bytes.substr(0, one.size()), one);
+  EXPECT_EQ(bytes.substr(bytes.size() - one.size()), one);
+}
+
+// A line of 100 MB is refused at its line before it is read whole, in a program's room alone.
+TEST(CliMemory, ALongLineIsAFaultFoundEarly) {
+  if (testsupport::kAddressSanitizer) GTEST_SKIP() << "the sanitizers reserve terabytes";
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", "alt");
+  for (const char* line : {"#", "name \"A"}) {
+    SCOPED_TRACE(line);
+    const auto run = Shell(dir.path(), "ulimit -v " + std::to_string(kProgramKiB) +
+                                           " && { printf 'name\\n%s' '" + line +
+                                           "'; head -c 100000000 /dev/zero | tr '\\0' x; } | "
+                                           "\"$0\" --compile=-");
+    EXPECT_EQ(run.status, ExitStatus::Exited(65)) << run.err;
+    EXPECT_EQ(run.err, "dat2tdt: Standardeingabe:2: Zeile länger als 65536 Bytes\n");
+    EXPECT_EQ(ReadFile(dir.path() / "drucker.dat"), "alt");
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -546,16 +816,28 @@ TEST(CliScreen, ListsTheNamedCollection) {
   run.ExpectKeysWrite(std::string(key::kDown) + std::string(key::kEnter), records[1]);
 }
 
-// On the screen a file error keeps the PC line, naming the file given.
+// On the screen a file error keeps the PC line, naming the file given, its control bytes as
+// escapes; a missing directory is path not found there too.
 TEST(CliScreen, KeepsTheRuntimeErrorLine) {
-  const TempDir dir;
-  auto options = Options(dir.path());
-  options.argv = {DAT2TDT_BINARY, "-f", "fehlt.dat"};
-  ProgramRun run(options);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(2));
-  EXPECT_NE(run.Pty().Output().find("Runtime error 002 at open fehlt.dat.\r\n"), std::string::npos)
-      << run.Pty().Output();
-  run.ExpectTerminalBack();
+  const struct {
+    const char* file;
+    int status;
+    const char* line;
+  } cases[] = {
+      {"fehlt.dat", 2, "Runtime error 002 at open fehlt.dat.\r\n"},
+      {"fehlt/x.dat", 3, "Runtime error 003 at open fehlt/x.dat.\r\n"},
+      {"a\nb\x1b[31mRED\x9b", 2, "Runtime error 002 at open a\\nb\\033[31mRED\\x9b.\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TempDir dir;
+    auto options = Options(dir.path());
+    options.argv = {DAT2TDT_BINARY, "-f", c.file};
+    ProgramRun run(options);
+    EXPECT_EQ(run.End(), ExitStatus::Exited(c.status));
+    EXPECT_NE(run.Pty().Output().find(c.line), std::string::npos) << run.Pty().Output();
+    run.ExpectTerminalBack();
+  }
 }
 
 // A bad command line on a terminal: the two lines and nothing else, the settings untouched.

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Completing{"AllLongOptions",
                    {""},
-                   "--compile=\n--dump\n--file=\n--help\n--list\n--no-mouse\n--output=\n"
+                   "--compile=\n--dump\n--file=\n--force\n--help\n--list\n--no-mouse\n"
+                   "--output=\n"
                    "--select=\n--version\n"},
         Completing{"OnePrefix", {"--li"}, "--list\n"},
         Completing{"TwoPrefixes", {"--d"}, "--dump\n"},

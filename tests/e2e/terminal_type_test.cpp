@@ -1,12 +1,16 @@
 // The real program on the terminal types people run: every control function it writes is one
 // that TERM's terminfo entry sends (an unset or unknown TERM gets what every ANSI terminal
-// has); a terminal that cannot place the cursor is refused before anything is read or written.
+// has); a terminal that cannot place the cursor is refused before anything is read or written;
+// no entry, however hostile its parameterized strings, crashes the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,121 @@ TEST(NoCursorAddressing, IsRefusedBeforeAnythingIsReadOrWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "drucker.tdt"));
   run.ExpectTerminalBack();
 }
+
+// A parameterized capability of xterm-256color replaced by a hostile string: one that takes a
+// string (%s, %l) where the program passes numbers, or a parameter beyond those it passes.
+struct Hostile {
+  const char* cap;
+  std::string value;  // in terminfo's notation
+  const char* kind;   // for the entry's name
+};
+
+const std::vector<Hostile>& HostileStrings() {
+  static const std::vector<Hostile> strings = [] {
+    std::vector<Hostile> v;
+    // Each capability the program expands, with the number of parameters it passes.
+    const struct {
+      const char* cap;
+      int passed;
+    } expanded[] = {{"cup", 2}, {"csr", 2},   {"hpa", 1},   {"vpa", 1}, {"cuu", 1},
+                    {"cud", 1}, {"cuf", 1},   {"cub", 1},   {"ech", 1}, {"dl", 1},
+                    {"il", 1},  {"setaf", 1}, {"setab", 1}, {"sgr", 9}, {"Ss", 1}};
+    for (const auto& e : expanded) {
+      v.push_back({e.cap, "\\E[%p1%sEVIL", "s"});
+      v.push_back({e.cap, "\\E[%p1%l%dEVIL", "l"});
+      // Nine is all tiparm has: sgr cannot be given one more.
+      if (e.passed < 9) {
+        v.push_back({e.cap, "\\E[%p" + std::to_string(e.passed + 1) + "%dEVIL", "beyond"});
+      }
+    }
+    return v;
+  }();
+  return strings;
+}
+
+std::string EntryName(const Hostile& h) {
+  return std::string("hostile-") + h.cap + "-" + h.kind;
+}
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+  *os << h.cap << "=" << h.value;
+}
+
+// Every hostile entry, compiled with tic into a directory of the test's own.
+const std::filesystem::path& HostileTerminfo() {
+  static const TempDir dir;
+  static const bool compiled = [] {
+    std::string base;
+    if (FILE* in = ::popen("infocmp -x -1 xterm-256color", "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        base.append(buffer, n);
+      ::pclose(in);
+    }
+    std::ofstream source(dir.path() / "hostile.src");
+    for (const Hostile& h : HostileStrings()) {
+      std::istringstream lines(base);
+      std::string line;
+      bool first = true;
+      while (std::getline(lines, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        if (first) {
+          source << EntryName(h) << "|hostile " << h.cap << ",\n";
+          first = false;
+        } else if (line.starts_with(std::string("\t") + h.cap + "=")) {
+          source << "\t" << h.cap << "=" << h.value << ",\n";
+        } else {
+          source << line << "\n";
+        }
+      }
+    }
+    source.close();
+    const std::string tic = "tic -x -o " + dir.path().string() + " " +
+                            (dir.path() / "hostile.src").string() + " 2>/dev/null";
+    return std::system(tic.c_str()) == 0;
+  }();
+  EXPECT_TRUE(compiled) << "tic failed";
+  return dir.path();
+}
+
+class HostileEntry : public testing::TestWithParam<Hostile> {};
+
+// The capability counts as absent: the list runs without it, or, without cursor addressing,
+// the terminal is refused as TERM=dumb is.
+TEST_P(HostileEntry, IsTakenAsAbsentAndCrashesNothing) {
+  const Hostile& h = GetParam();
+  const std::filesystem::path& terminfo = HostileTerminfo();
+  const TempDir dir;
+  const TempDir aside;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  auto options = Options(dir.path());
+  options.env = WithTerm(EntryName(h).c_str());
+  options.env.push_back("TERMINFO=" + terminfo.string());
+  options.stderr_path = (aside.path() / "stderr").string();
+  ProgramRun run(options);
+  if (std::string_view(h.cap) == "cup") {
+    EXPECT_EQ(run.End(), ExitStatus::Exited(1));
+    EXPECT_EQ(testsupport::ReadFile(options.stderr_path),
+              "dat2tdt: das Terminal (TERM=" + EntryName(h) + ") kann den Cursor nicht setzen\n");
+    EXPECT_EQ(run.Pty().Output(), "");
+  } else {
+    // Without setaf or setab the list is drawn in monochrome; either way it is up.
+    ASSERT_TRUE(run.WaitFor([&run] { return run.Mentions("Drucker 3"); }))
+        << testsupport::ReadFile(options.stderr_path);
+    run.Keys("x");
+    EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+    EXPECT_EQ(testsupport::ReadFile(options.stderr_path), "");
+    EXPECT_EQ(run.Pty().Output().find("EVIL"), std::string::npos) << "the hostile string was sent";
+  }
+  run.ExpectTerminalBack();
+}
+
+std::string HostileName(const testing::TestParamInfo<Hostile>& info) {
+  std::string name = std::string(info.param.cap) + "_" + info.param.kind;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, HostileEntry, testing::ValuesIn(HostileStrings()), HostileName);
 
 }  // namespace
 }  // namespace e2e

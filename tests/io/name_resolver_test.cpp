@@ -117,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         Resolution{"FortyLinks", [] { Chain(40); }, 0, ".", "datei", true},
         Resolution{"FortyOneLinks", [] { Chain(41); }, ELOOP, "", "", false},
         Resolution{"Loop", [] { Link("drucker.tdt", "drucker.tdt"); }, ELOOP, "", "", false},
-        Resolution{"MissingDirectory", [] { Link("nirgends/ziel", "drucker.tdt"); }, ENOENT, "", "",
-                   false},
+        // A missing directory is no missing file: the path is not found.
+        Resolution{"MissingDirectory", [] { Link("nirgends/ziel", "drucker.tdt"); }, ENOTDIR, "",
+                   "", false},
         Resolution{"FileAsDirectory",
                    [] {
                      Write("datei");

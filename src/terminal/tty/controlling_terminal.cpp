@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "io/printable.h"
 #include "io/write_all.h"
 #include "terminal/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
@@ -401,7 +402,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = std::string("das Terminal (TERM=") + (term != nullptr ? term : "") +
+    error = "das Terminal (TERM=" + io::Printable(term != nullptr ? term : "") +
             ") kann den Cursor nicht setzen";
     status = kNoTerminalStatus;
     ::close(fd);
@@ -420,8 +421,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(LocaleCharset::UserCodeset(), Cp437Ascii),
-                                    monochrome, stdout_is_console, with_mouse);
+                                    LocaleCharset(io::UserCodeset(), Cp437Ascii), monochrome,
+                                    stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal
