@@ -1,59 +1,74 @@
-# bash completion for dat2tdt: the options, file names for their values, and for --select
-# the names of the collection's entries as `dat2tdt --list` prints them.
+# bash completion for dat2tdt, on the bash-completion package's helpers: the options, file
+# names for their values, and for --select and --show the names of the collection's entries as
+# `dat2tdt --list` prints them, quoted so that a name with blanks stays one word.
 
 # The collection the command line names with --file or -f, drucker.dat unless given.
 _dat2tdt_collection() {
   local file=drucker.dat i
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    case ${COMP_WORDS[i]} in
-      --file | -f)
-        if [[ ${COMP_WORDS[i + 1]} == = ]]; then
-          file=${COMP_WORDS[i + 2]}
-        else
-          file=${COMP_WORDS[i + 1]}
-        fi
-        ;;
+  for ((i = 1; i < cword; i++)); do
+    case ${words[i]} in
+      --file=*) file=${words[i]#--file=} ;;
+      --file | -f) file=${words[i + 1]} ;;
+      -f?*) file=${words[i]#-f} ;;
     esac
   done
-  printf '%s\n' "$file"
+  _dat2tdt_unquoted "$file"
+}
+
+# $1 without the shell's quoting (backslashes, single and double quotes), taken apart by
+# hand: what the user typed is never evaluated.
+_dat2tdt_unquoted() {
+  local in=$1 out= quote= c i
+  for ((i = 0; i < ${#in}; i++)); do
+    c=${in:i:1}
+    if [[ $quote == "'" ]]; then
+      if [[ $c == "'" ]]; then quote=; else out+=$c; fi
+    elif [[ $c == '\' ]]; then
+      ((i++))
+      out+=${in:i:1}
+    elif [[ -n $quote ]]; then
+      if [[ $c == '"' ]]; then quote=; else out+=$c; fi
+    elif [[ $c == "'" || $c == '"' ]]; then
+      quote=$c
+    else
+      out+=$c
+    fi
+  done
+  printf '%s' "$out"
 }
 
 _dat2tdt() {
-  local cur=${COMP_WORDS[COMP_CWORD]} option=
-  # Bash splits "--file=x" at the '=' into "--file", "=", "x".
-  if [[ $cur == = ]]; then
-    option=${COMP_WORDS[COMP_CWORD - 1]}
-    cur=
-  elif ((COMP_CWORD >= 2)) && [[ ${COMP_WORDS[COMP_CWORD - 1]} == = ]]; then
-    option=${COMP_WORDS[COMP_CWORD - 2]}
-  elif ((COMP_CWORD >= 1)); then
-    case ${COMP_WORDS[COMP_CWORD - 1]} in
-      -f | -o | -s | --file | --output | --select | --compile) option=${COMP_WORDS[COMP_CWORD - 1]} ;;
-    esac
-  fi
+  local cur prev words cword split
+  _init_completion -s || return
 
-  COMPREPLY=()
-  local word
-  case $option in
+  case $prev in
     -f | -o | --file | --output | --compile)
-      compopt -o filenames 2>/dev/null
-      while IFS= read -r word; do COMPREPLY+=("$word"); done < <(compgen -f -- "$cur")
+      _filedir
       return
       ;;
-    -s | --select)
-      # The names are data: compared as plain strings, never expanded as compgen -W would.
-      local number name collection
+    -s | --select | --show)
+      # The names are data: compared as plain strings, never expanded as compgen -W would,
+      # and quoted by bash as file names are.
+      local number name collection wanted
       collection=$(_dat2tdt_collection)
+      wanted=$(_dat2tdt_unquoted "$cur")
       compopt -o filenames 2>/dev/null
       while IFS=$'\t' read -r number name; do
-        [[ $name == "$cur"* ]] && COMPREPLY+=("$name")
-      done < <("${COMP_WORDS[0]}" --file="$collection" --list 2>/dev/null)
+        [[ $name == "$wanted"* ]] && COMPREPLY+=("$name")
+      done < <("${words[0]}" --file="$collection" --list 2>/dev/null)
+      return
+      ;;
+    -b | -S | --suffix | -h | --help | -V | --version) ;;
+    --backup)
+      $split && COMPREPLY=($(compgen -W 'none off simple never existing nil numbered t' -- "$cur"))
       return
       ;;
   esac
+  $split && return
 
-  local options=(--file= --list --select= --output= --dump --compile= --help --version
-    --no-mouse --force)
+  local options=(--file= --list --select= --show= --output= --dump --compile= --check
+    --backup --backup= --suffix= --force --help --version --no-mouse)
+  local word
   for word in "${options[@]}"; do
     [[ $word == "$cur"* ]] && COMPREPLY+=("$word")
   done

@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "cli/entry_finder.h"
+#include "cli/help_text.h"
 #include "cli/screen_display.h"
 #include "cli/streams.h"
 #include "cli/text_reader.h"
@@ -19,6 +21,7 @@
 #include "converter/tdt_writer.h"
 #include "io/printable.h"
 #include "io/standard_streams.h"
+#include "io/translation.h"
 #include "screen/direct_output.h"
 #include "terminal/locale_charset.h"
 #include "toolkit/startup.h"
@@ -27,6 +30,8 @@ namespace cli {
 
 namespace {
 
+using io::Fill;
+using io::Tr;
 using terminal::LocaleCharset;
 
 constexpr const char* kTdtName = "drucker.tdt";
@@ -41,24 +46,72 @@ LocaleCharset UserCharset() {
   return {io::UserCodeset(), [](Byte) { return '?'; }};
 }
 
-// The entry that `wanted` names among Coll[1..Anzahl]; 0 for none.
-Word FindEntry(const std::string& wanted, const LocaleCharset& charset) {
-  if (!wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos) {
-    unsigned long number = 0;
-    const auto [end, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-    // A number too large for any entry is no entry.
-    if (error != std::errc() || number > converter::Anzahl) return 0;
-    return static_cast<Word>(number);
+// UTF-8 text in the user's character set, '?' for each character the set lacks.
+std::string ForTheReader(std::string_view utf8) {
+  const LocaleCharset charset = UserCharset();
+  if (auto whole = charset.FromUtf8(utf8)) return *std::move(whole);
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t n = 1;
+    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
+    const auto one = charset.FromUtf8(utf8.substr(at, n));
+    out += one ? *one : "?";
+    at += n;
   }
-  for (Word i = 1; i <= converter::Anzahl; ++i) {
-    if (charset.Convert(converter::NameText(*converter::Coll[i])) == wanted) return i;
-  }
-  return 0;
+  return out;
 }
 
 // Who chose the collection's name: the user with --file, else the program.
 converter::Named DatNamed(const Options& options) {
   return options.file_given ? converter::Named::kByUser : converter::Named::kByProgram;
+}
+
+// Loads the table for an action that uses it and returns how many records the file holds.
+// Where that is more than the table takes, says once that only the first 1000 are used.
+std::size_t LoadTable(const Options& options) {
+  const std::size_t held = converter::LoadAndCount(options.file, DatNamed(options));
+  if (held > converter::kMaxEntries) {
+    Complain(Fill(Tr("%1: die Sammlung hält %2 Einträge; benutzt werden die ersten %3"),
+                  {io::Printable(options.file), std::to_string(held),
+                   std::to_string(converter::kMaxEntries)}));
+  }
+  return held;
+}
+
+// "N<TAB>NAME" as --list writes entry n.
+std::string ListLine(Word n, const LocaleCharset& charset) {
+  return std::to_string(n) + '\t' + charset.Convert(converter::NameText(*converter::Coll[n])) +
+         '\n';
+}
+
+// The entry options.argument names, in a table of `held` records; 0, said why on standard
+// error, where none or several fit.
+Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& charset) {
+  const Found found = FindEntry(options.argument, charset);
+  if (found.entry != 0) return found.entry;
+  constexpr std::size_t kShownCandidates = 10;
+  std::string message;
+  const std::string file = io::Printable(options.file);
+  if (found.ambiguous) {
+    message = Fill(found.candidates.size() > kShownCandidates
+                       ? Tr("%1: %2 passt auf %3 Einträge, die ersten zehn:")
+                       : Tr("%1: %2 passt auf %3 Einträge:"),
+                   {file, Quoted(options.argument), std::to_string(found.candidates.size())});
+  } else {
+    const std::string count = held > converter::Anzahl
+                                  ? Fill(Tr("die Sammlung hat %1, benutzt werden %2"),
+                                         {std::to_string(held), std::to_string(converter::Anzahl)})
+                                  : Fill(Tr("die Sammlung hat %1"), {std::to_string(held)});
+    message = Fill(found.candidates.empty() ? Tr("%1: kein Eintrag %2 (%3)")
+                                            : Tr("%1: kein Eintrag %2 (%3); meinten Sie:"),
+                   {file, Quoted(options.argument), count});
+  }
+  message += '\n';
+  const std::size_t shown = std::min(found.candidates.size(), kShownCandidates);
+  for (std::size_t i = 0; i < shown; ++i) message += ListLine(found.candidates[i], charset);
+  message.pop_back();
+  Complain(message);
+  return 0;
 }
 
 // The output the user named, or the action's own default.
@@ -70,7 +123,8 @@ std::string OutputOf(const Options& options, const std::string& fallback) {
 void DeliverOutput(const Options& options, const std::string& fallback,
                    std::span<const std::string_view> pieces) {
   Deliver(OutputOf(options, fallback), pieces,
-          options.output ? converter::Named::kByUser : converter::Named::kByProgram);
+          options.output ? converter::Named::kByUser : converter::Named::kByProgram,
+          options.backup);
 }
 
 void DeliverOutput(const Options& options, const std::string& fallback, std::string_view bytes) {
@@ -90,22 +144,27 @@ std::string Refusal(const Options& options, const Ends& ends) {
   const bool from_stdin = ends.input == kStandardStream;
   const bool to_stdout = ends.output == kStandardStream;
   if (from_stdin && io::WasClosed(STDIN_FILENO)) {
-    return std::string(kStdinName) + " ist geschlossen";
+    return Fill(Tr("%1 ist geschlossen"), {Tr(kStdinName)});
   }
   if (to_stdout && io::WasClosed(STDOUT_FILENO)) {
-    return std::string(kStdoutName) + " ist geschlossen";
+    return Fill(Tr("%1 ist geschlossen"), {Tr(kStdoutName)});
   }
   // As gzip does: bytes that may hold escape sequences would act on the terminal.
   if (ends.raw && to_stdout && !options.force && ::isatty(STDOUT_FILENO) == 1) {
-    return std::string(kStdoutName) +
-           " ist ein Terminal: mit --output=DATEI in eine Datei schreiben (oder --force)";
+    // A driver is also there to be read: --show gives it as text.
+    return Fill(options.action == Action::kSelect
+                    ? Tr("%1 ist ein Terminal: mit --show lesen, mit --output=DATEI in eine "
+                         "Datei schreiben (oder --force)")
+                    : Tr("%1 ist ein Terminal: mit --output=DATEI in eine Datei schreiben (oder "
+                         "--force)"),
+                {Tr(kStdoutName)});
   }
   if (!ends.input.empty() && !ends.output.empty() && SameFile(ends.input, ends.output)) {
     const auto name = [](const std::string& n, std::string_view stream) {
       return n == kStandardStream ? std::string(stream) : Quoted(n);
     };
-    return "die Ausgabe " + name(ends.output, kStdoutName) + " ist die Eingabe " +
-           name(ends.input, kStdinName) + ": nichts geschrieben";
+    return Fill(Tr("die Ausgabe %1 ist die Eingabe %2: nichts geschrieben"),
+                {name(ends.output, Tr(kStdoutName)), name(ends.input, Tr(kStdinName))});
   }
   return "";
 }
@@ -122,13 +181,13 @@ bool Refused(const Options& options, const Ends& ends) {
 
 int Help(const Options& options) {
   if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
-  Deliver(std::string(kStandardStream), HelpText());
+  Deliver(std::string(kStandardStream), ForTheReader(HelpText()));
   return 0;
 }
 
 int Version(const Options& options) {
   if (Refused(options, {"", std::string(kStandardStream)})) return kRefused;
-  Deliver(std::string(kStandardStream), VersionText());
+  Deliver(std::string(kStandardStream), ForTheReader(VersionText()));
   return 0;
 }
 
@@ -146,36 +205,47 @@ int RunScreen(const Options& options) {
   console::Start(std::move(display));
   screen::Start();
   toolkit::Start();
-  status = converter::Programm(options.file, DatNamed(options));
+  status = converter::Programm(options.file, DatNamed(options), options.backup);
   console::Shutdown();
   return status;
 }
 
 int List(const Options& options) {
   if (Refused(options, {options.file, std::string(kStandardStream)})) return kRefused;
-  converter::einlesen(options.file, DatNamed(options));
+  LoadTable(options);
   const LocaleCharset charset = UserCharset();
   std::string out;
-  for (Word i = 1; i <= converter::Anzahl; ++i) {
-    out += std::to_string(i);
-    out += '\t';
-    out += charset.Convert(converter::NameText(*converter::Coll[i]));
-    out += '\n';
-  }
+  for (Word i = 1; i <= converter::Anzahl; ++i) out += ListLine(i, charset);
   Deliver(std::string(kStandardStream), out);
   return 0;
 }
 
 int Select(const Options& options) {
   if (Refused(options, {options.file, OutputOf(options, kTdtName), true})) return kRefused;
-  converter::einlesen(options.file, DatNamed(options));
-  const Word n = FindEntry(options.argument, UserCharset());
-  if (n == 0) {
-    Complain(io::Printable(options.file) + ": kein Eintrag " + Quoted(options.argument) +
-             " (die Sammlung hat " + std::to_string(converter::Anzahl) + ")");
-    return kNoSuchEntry;
-  }
+  const std::size_t held = LoadTable(options);
+  const Word n = ChosenEntry(options, held, UserCharset());
+  if (n == 0) return kNoSuchEntry;
   DeliverOutput(options, kTdtName, converter::TdtText(*converter::Coll[n]));
+  return 0;
+}
+
+int Show(const Options& options) {
+  if (Refused(options, {options.file, std::string(kStandardStream)})) return kRefused;
+  const std::size_t held = LoadTable(options);
+  const LocaleCharset charset = UserCharset();
+  const Word n = ChosenEntry(options, held, charset);
+  if (n == 0) return kNoSuchEntry;
+  // Each line's bytes as their glyphs; the file's CR LF becomes the terminal's line end.
+  const std::string tdt = converter::TdtText(*converter::Coll[n]);
+  std::string out;
+  for (std::size_t at = 0; at < tdt.size();) {
+    std::size_t end = tdt.find("\r\n", at);
+    if (end == std::string::npos) end = tdt.size();
+    out += charset.Convert(std::string_view(tdt).substr(at, end - at));
+    out += '\n';
+    at = end + 2;
+  }
+  Deliver(std::string(kStandardStream), out);
   return 0;
 }
 
@@ -190,9 +260,8 @@ int Dump(const Options& options) {
 }
 
 int Compile(const Options& options) {
-  if (Refused(options, {options.argument, OutputOf(options, converter::kDatName), true})) {
-    return kRefused;
-  }
+  const std::string output = options.check ? "" : OutputOf(options, converter::kDatName);
+  if (Refused(options, {options.argument, output, !options.check})) return kRefused;
   const bool from_stdin = options.argument == kStandardStream;
   // The records in blocks that are never moved: the collection takes its own size in memory
   // and no more, however large it is.
@@ -208,10 +277,11 @@ int Compile(const Options& options) {
   const auto fault = ReadText([&input](std::span<char> into) { return input.Read(into); }, take);
   input.Close();
   if (fault) {
-    Complain((from_stdin ? std::string(kStdinName) : io::Printable(options.argument)) + ":" +
+    Complain((from_stdin ? std::string(Tr(kStdinName)) : io::Printable(options.argument)) + ":" +
              std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }
+  if (options.check) return 0;
   std::vector<std::string_view> pieces;
   pieces.reserve(blocks.size());
   for (const auto& block : blocks) {

@@ -22,10 +22,17 @@ int Version(const Options& options);
 // --list: "N<TAB>NAME<LF>" for every entry, the name as the list shows it, in the locale's
 // character set ('?' for a glyph it lacks).
 int List(const Options& options);
-// --select: the TDT text of the entry numbered options.argument (digits only) or of the
-// first entry of that name, as --list writes names, to options.output (drucker.tdt unless
-// given; "-" standard output). Status 1, and nothing written, when there is no such entry.
+// The actions over the table (--list, --select, --show) say once on standard error when the
+// file holds more than the 1000 records the table takes.
+// --select: the TDT text of the entry options.argument names (FindEntry: a number, the name as
+// --list writes it, or a part of it that fits one entry alone) to options.output (drucker.tdt
+// unless given; "-" standard output, the file's exact bytes). Status 1, and nothing written,
+// when no entry or several fit; standard error then lists the candidates as --list does
+// (at most ten), or the names that come close.
 int Select(const Options& options);
+// --show: the driver --select would write, on standard output for reading: each byte as its
+// glyph in the locale's character set, lines ended by LF.
+int Show(const Options& options);
 // --dump: every record of the collection as text to options.output (standard output unless
 // given).
 int Dump(const Options& options);

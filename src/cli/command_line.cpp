@@ -8,10 +8,12 @@
 #include <string>
 
 #include "cli/actions.h"
+#include "cli/help_text.h"
 #include "cli/last_resort.h"
 #include "cli/options.h"
 #include "cli/streams.h"
 #include "files/halt.h"
+#include "io/translation.h"
 
 namespace cli {
 
@@ -25,7 +27,7 @@ int Run(int argc, char** argv) {
   const std::span<char* const> args(argv + 1, argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
   const std::optional<Options> options = ParseOptions(args, error);
   if (!options) {
-    Complain(error + "\nAufruf: dat2tdt --help");
+    Complain(error + '\n' + HelpHint());
     return kBadCommandLine;
   }
   // The screen program keeps the PC line, which lands where its user is looking.
@@ -41,6 +43,8 @@ int Run(int argc, char** argv) {
       return List(*options);
     case Action::kSelect:
       return Select(*options);
+    case Action::kShow:
+      return Show(*options);
     case Action::kDump:
       return Dump(*options);
     case Action::kCompile:
@@ -54,6 +58,7 @@ int Run(int argc, char** argv) {
 int Main(int argc, char** argv) {
   // Before anything opens a file, so that none of them becomes standard output or error.
   if (int status = 0; !TakeClosedStandardStreams(status)) return status;
+  io::StartTranslation();
   std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
   EndUncaughtForWantOfMemory();
   try {

@@ -4,8 +4,9 @@
 namespace cli {
 
 // Runs dat2tdt with main's arguments and returns the exit status: 64 with a reason and the
-// line "Aufruf: dat2tdt --help" on standard error for a bad command line, decided before any
-// file is opened or the terminal touched; without options, the list on the terminal.
+// line "„dat2tdt --help“ liefert weitere Informationen." on standard error for a bad command line,
+// decided before any file is opened or the terminal touched; without options, the list on the
+// terminal.
 int Main(int argc, char** argv);
 
 }  // namespace cli

@@ -4,22 +4,28 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "cli/streams.h"
 #include "converter/table.h"
+#include "io/translation.h"
 
 namespace cli {
 
 namespace {
 
+using io::Fill;
+using io::Tr;
+
 // Values of the options without a short form.
-enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption };
+enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption, kShowOption };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
     {"list", no_argument, nullptr, 'l'},
     {"select", required_argument, nullptr, 's'},
+    {"show", required_argument, nullptr, kShowOption},
     {"output", required_argument, nullptr, 'o'},
     {"dump", no_argument, nullptr, kDumpOption},
     {"compile", required_argument, nullptr, kCompileOption},
@@ -27,10 +33,13 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"no-mouse", no_argument, nullptr, kNoMouseOption},
     {"force", no_argument, nullptr, kForceOption},
+    {"backup", optional_argument, nullptr, 'b'},
+    {"suffix", required_argument, nullptr, 'S'},
+    {"check", no_argument, nullptr, 'c'},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' makes a missing value ':' rather than '?'.
-constexpr const char* kShortOptions = ":f:ls:o:hV";
+constexpr const char* kShortOptions = ":f:ls:o:hVbS:c";
 
 const option* Known(int value) {
   for (const option& o : kLongOptions) {
@@ -55,6 +64,8 @@ Action ActionOf(int value) {
       return Action::kList;
     case 's':
       return Action::kSelect;
+    case kShowOption:
+      return Action::kShow;
     case kDumpOption:
       return Action::kDump;
     case 'h':
@@ -69,10 +80,10 @@ Action ActionOf(int value) {
 // Why getopt_long refused `element` with '?'.
 std::string Refusal(std::string_view element) {
   if (optopt == 0) {  // a long option it does not know
-    return "unbekannte Option " + Quoted(element.substr(0, element.find('=')));
+    return Fill(Tr("unbekannte Option %1"), {Quoted(element.substr(0, element.find('=')))});
   }
-  if (Known(optopt) != nullptr) return Quoted(LongName(optopt)) + " nimmt keinen Wert";
-  return "unbekannte Option " + Quoted(std::string("-") + static_cast<char>(optopt));
+  if (Known(optopt) != nullptr) return Fill(Tr("%1 nimmt keinen Wert"), {Quoted(LongName(optopt))});
+  return Fill(Tr("unbekannte Option %1"), {Quoted(std::string("-") + static_cast<char>(optopt))});
 }
 
 }  // namespace
@@ -94,20 +105,43 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
   };
   opterr = 0;
   optind = 0;  // 0, not 1: glibc starts afresh, forgetting an earlier parse
+  // As cp: -b or --backup alone take VERSION_CONTROL's control, and --suffix asks for a
+  // backup too.
+  std::optional<std::string> control;
+  std::optional<std::string> suffix;
+  bool backup = false;
   for (;;) {
     const int c = ::getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
     if (c == -1) break;
     const std::string_view element = argv[static_cast<std::size_t>(optind - 1)];
     if (c == '?') return refuse(Refusal(element));
-    if (c == ':') return refuse(Quoted(TypedName(optopt, element)) + " braucht einen Wert");
+    if (c == ':') {
+      return refuse(Fill(Tr("%1 braucht einen Wert"), {Quoted(TypedName(optopt, element))}));
+    }
     const std::string value = optarg != nullptr ? optarg : "";
-    if (c == kNoMouseOption || c == kForceOption) {
-      (c == kNoMouseOption ? options.no_mouse : options.force) = true;
+    if (c == kNoMouseOption || c == kForceOption || c == 'c') {
+      (c == kNoMouseOption ? options.no_mouse : c == 'c' ? options.check : options.force) = true;
+      continue;
+    }
+    if (c == 'b') {
+      backup = true;
+      control = optarg != nullptr ? std::optional<std::string>(value) : std::nullopt;
+      continue;
+    }
+    if (c == 'S') {
+      if (value.empty() || value.find('/') != std::string::npos) {
+        return refuse(
+            Fill(Tr("%1 braucht eine Endung ohne %2"), {Quoted("--suffix"), Quoted("/")}));
+      }
+      backup = true;
+      suffix = value;
       continue;
     }
     if (value.empty() && Known(c)->has_arg == required_argument) {
-      return refuse(Quoted(LongName(c)) + (c == 's' ? " braucht eine Nummer oder einen Namen"
-                                                    : " braucht einen Dateinamen"));
+      const bool entry = c == 's' || c == kShowOption;
+      return refuse(Fill(
+          entry ? Tr("%1 braucht eine Nummer oder einen Namen") : Tr("%1 braucht einen Dateinamen"),
+          {Quoted(LongName(c))}));
     }
     if (c == 'f') {
       options.file = value;
@@ -116,8 +150,8 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
       options.output = value;
     } else {
       if (action_option != 0 && ActionOf(action_option) != ActionOf(c)) {
-        return refuse("nur eine Aktion auf einmal: " + Quoted(LongName(action_option)) + " und " +
-                      Quoted(LongName(c)));
+        return refuse(Fill(Tr("nur eine Aktion auf einmal: %1 und %2"),
+                           {Quoted(LongName(action_option)), Quoted(LongName(c))}));
       }
       action_option = c;
       options.action = ActionOf(c);
@@ -125,54 +159,41 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     }
   }
   if (optind < argc) {
-    return refuse("unerwartetes Argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
+    return refuse(
+        Fill(Tr("unerwartetes Argument %1"), {Quoted(argv[static_cast<std::size_t>(optind)])}));
   }
   const bool writes_a_file = options.action == Action::kSelect || options.action == Action::kDump ||
                              options.action == Action::kCompile;
   if (options.output && !writes_a_file) {
-    return refuse(Quoted("--output") + " gehört zu --select, --dump oder --compile");
+    return refuse(Fill(Tr("%1 gehört zu --select, --dump oder --compile"), {Quoted("--output")}));
   }
   if (options.file_given && options.action == Action::kCompile) {
-    return refuse(Quoted("--file") + " passt nicht zu --compile: die neue Sammlung nennt --output");
+    return refuse(Fill(Tr("%1 passt nicht zu --compile: die neue Sammlung nennt --output"),
+                       {Quoted("--file")}));
+  }
+  if (options.check && (options.action != Action::kCompile || options.output)) {
+    return refuse(
+        Fill(Tr("%1 gehört zu --compile ohne --output: es schreibt nichts"), {Quoted("--check")}));
+  }
+  if (backup) {
+    const bool writes = writes_a_file || options.action == Action::kScreen;
+    if (!writes || options.check) {
+      return refuse(Fill(Tr("%1 gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                            "nichts geschrieben"),
+                         {Quoted("--backup")}));
+    }
+    const char* env = std::getenv("VERSION_CONTROL");
+    const bool from_env = !control && env != nullptr && *env != '\0';
+    const std::string asked = control ? *control : from_env ? env : "existing";
+    const auto parsed = converter::ParseBackupControl(asked);
+    if (!parsed) {
+      return refuse(Fill(Tr("ungültiges Argument %1 für %2\nGültige Argumente sind:"),
+                         {Quoted(asked), Quoted(from_env ? "$VERSION_CONTROL" : "--backup")}) +
+                    '\n' + converter::BackupControlChoices(Quoted));
+    }
+    options.backup = {*parsed, converter::BackupSuffix(suffix)};
   }
   return options;
-}
-
-std::string HelpText() {
-  return "Aufruf: dat2tdt [--file=DAT] [--no-mouse]\n"
-         "  oder: dat2tdt [--file=DAT] --list\n"
-         "  oder: dat2tdt [--file=DAT] --select=N|NAME [--output=DATEI|-] [--force]\n"
-         "  oder: dat2tdt [--file=DAT] --dump [--output=DATEI|-]\n"
-         "  oder: dat2tdt --compile=TEXT|- [--output=DAT|-] [--force]\n"
-         "Wählt einen Drucker aus der Sammlung drucker.dat und schreibt ihn als Treiber\n"
-         "drucker.tdt. Ohne Aktion zeigt dat2tdt die Liste der Drucker auf dem Terminal.\n"
-         "\n"
-         "Aktionen:\n"
-         "  -l, --list            jeden Eintrag als Zeile \"NUMMER<Tab>NAME\" ausgeben\n"
-         "  -s, --select=N|NAME   den Eintrag N (nur Ziffern) oder den ersten namens NAME\n"
-         "                        als Treiber schreiben, wie Enter in der Liste\n"
-         "      --dump            die Sammlung als bearbeitbaren Text ausgeben\n"
-         "      --compile=TEXT|-  aus dem Text (- = Standardeingabe) die Sammlung machen\n"
-         "  -h, --help            diese Hilfe ausgeben\n"
-         "  -V, --version         die Version ausgeben\n"
-         "\n"
-         "Optionen:\n"
-         "  -f, --file=DAT        die Sammlung DAT statt drucker.dat\n"
-         "  -o, --output=DATEI|-  wohin geschrieben wird (- = Standardausgabe); sonst\n"
-         "                        drucker.tdt (--select), die Standardausgabe (--dump),\n"
-         "                        drucker.dat (--compile)\n"
-         "      --no-mouse        die Liste ohne Maus bedienen\n"
-         "      --force           mit --output=- den Treiber (--select) oder die\n"
-         "                        Sammlung (--compile) auch auf ein Terminal ausgeben\n"
-         "\n"
-         "Rückgabewert: 0 in Ordnung; 1 kein solcher Eintrag oder kein Terminal;\n"
-         "2, 3, 4, 5, 100, 101 Dateifehler; 64 falscher Aufruf; 65 Fehler im Text.\n"
-         "Das Textformat beschreibt \"man dat2tdt\".\n"
-         "Eine Beispielsammlung liegt in " DAT2TDT_SAMPLE_COLLECTION ".\n";
-}
-
-std::string VersionText() {
-  return "dat2tdt " DAT2TDT_VERSION "\nLizenz: MIT\n";
 }
 
 }  // namespace cli

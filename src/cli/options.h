@@ -5,12 +5,15 @@
 #include <span>
 #include <string>
 
+#include "files/backup.h"
+
 namespace cli {
 
 enum class Action {
   kScreen,   // no action option: the list on the terminal
   kList,     // --list
   kSelect,   // --select=N|NAME
+  kShow,     // --show=N|NAME
   kDump,     // --dump
   kCompile,  // --compile=TEXT|-
   kHelp,     // --help
@@ -25,18 +28,17 @@ struct Options {
   std::string argument;               // --select's entry, --compile's text
   bool no_mouse = false;              // --no-mouse: for the list on the terminal
   bool force = false;                 // --force: raw bytes to standard output, a terminal too
+  converter::Backup backup;           // -b, --backup, --suffix: what a write keeps of the old
+  bool check = false;                 // --check: --compile reads and checks, writes nothing
 };
 
 // Reads the arguments after the program's name, the whole line before anything is done.
 // nullopt, with the reason in German in `error`, for a bad command line: an unknown option, a
 // missing, empty or unexpected value, an operand, two actions (--help and --version are
 // actions too), --output without an action that writes a file (--select, --dump, --compile),
-// or --file with --compile. A repeated option keeps its last value.
+// or --file with --compile; --check without --compile or with --output; a backup option
+// (-b, --backup[=CONTROL], -S/--suffix, VERSION_CONTROL) without a write or with a CONTROL
+// that is none of cp's. A repeated option keeps its last value.
 std::optional<Options> ParseOptions(std::span<char* const> args, std::string& error);
-
-// The usage in German, every option long and short, for --help.
-std::string HelpText();
-// "dat2tdt X.Y.Z" and the licence, for --version.
-std::string VersionText();
 
 }  // namespace cli

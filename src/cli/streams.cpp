@@ -9,6 +9,7 @@
 
 #include "files/file_layer.h"
 #include "io/printable.h"
+#include "io/translation.h"
 #include "io/write_all.h"
 
 namespace cli {
@@ -24,7 +25,7 @@ std::size_t Input::Read(std::span<char> into) {
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EINTR) {
       converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kRead), "read",
-                        kStdinName);
+                        io::Tr(kStdinName));
     }
   }
 }
@@ -34,22 +35,23 @@ void Input::Close() {
 }
 
 void Deliver(const std::string& name, std::span<const std::string_view> pieces,
-             converter::Named named) {
+             converter::Named named, const converter::Backup& backup) {
   if (name != kStandardStream) {
-    converter::WriteFile(name, pieces, named);
+    converter::WriteFile(name, pieces, named, {}, backup);
     return;
   }
   for (const std::string_view bytes : pieces) {
     // WriteAll stops at the first refused write, so errno is still that write's.
     if (!io::WriteAll(STDOUT_FILENO, bytes)) {
       converter::IoStop(converter::PcErrorNumber(errno, converter::IoKind::kWrite), "write",
-                        kStdoutName);
+                        io::Tr(kStdoutName));
     }
   }
 }
 
-void Deliver(const std::string& name, std::string_view bytes, converter::Named named) {
-  Deliver(name, std::span(&bytes, 1), named);
+void Deliver(const std::string& name, std::string_view bytes, converter::Named named,
+             const converter::Backup& backup) {
+  Deliver(name, std::span(&bytes, 1), named, backup);
 }
 
 bool SameFile(const std::string& input, const std::string& output) {
@@ -64,7 +66,7 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "»" + io::Printable(s) + "«";
+  return io::Fill(io::Tr("»%1«"), {io::Printable(s)});
 }
 
 void Complain(std::string_view message) {

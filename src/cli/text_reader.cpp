@@ -16,11 +16,15 @@
 
 #include "cli/streams.h"
 #include "cli/text_format.h"
+#include "io/translation.h"
 #include "terminal/glyphs_cp437.h"
 
 namespace cli {
 
 namespace {
+
+using io::Fill;
+using io::Tr;
 
 using converter::Druckerdef;
 using converter::kFieldCapacity;
@@ -67,7 +71,7 @@ class Utf8Decoder {
   Utf8Decoder& operator=(const Utf8Decoder&) = delete;
 
   std::u32string Decode(std::string_view utf8) const {
-    if (!Opened()) throw Fault{"keine Umwandlung aus UTF-8 verfügbar"};
+    if (!Opened()) throw Fault{Tr("keine Umwandlung aus UTF-8 verfügbar")};
     std::string out(4 * utf8.size(), '\0');
     char* in_at = const_cast<char*>(utf8.data());
     std::size_t in_left = utf8.size();
@@ -75,12 +79,12 @@ class Utf8Decoder {
     std::size_t out_left = out.size();
     ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     if (::iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
-      throw Fault{"kein gültiges UTF-8"};
+      throw Fault{Tr("kein gültiges UTF-8")};
     }
     std::u32string code_points((out.size() - out_left) / 4, U'\0');
     std::memcpy(code_points.data(), out.data(), 4 * code_points.size());
     for (const char32_t cp : code_points) {
-      if (cp > 0x10FFFF) throw Fault{"kein gültiges UTF-8"};
+      if (cp > 0x10FFFF) throw Fault{Tr("kein gültiges UTF-8")};
     }
     return code_points;
   }
@@ -98,7 +102,13 @@ constexpr char32_t kNoBreakSpace = U'\u00A0';
 
 // Where the character at index `i` of a line stands, for a message: its position, from 1.
 std::string At(std::size_t i) {
-  return " an Stelle " + std::to_string(i + 1);
+  return std::to_string(i + 1);
+}
+
+// The fault of a CR that ends no line with an LF, at position `at`.
+std::string LoneCr(std::size_t at) {
+  return Fill(Tr("CR (U+000D) an Stelle %1: Zeilen enden mit LF oder CR LF, nicht mit CR allein"),
+              {At(at)});
 }
 
 // A terminal acts on these instead of showing them; only TAB may stand in the text. A CR that
@@ -108,16 +118,17 @@ void CheckCharacters(const std::u32string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char32_t cp = line[i];
     if (cp == U'\r') {
-      throw Fault{"CR (U+000D)" + At(i) + ": Zeilen enden mit LF oder CR LF, nicht mit CR allein"};
+      throw Fault{LoneCr(i)};
     }
     if (cp == kByteOrderMarkCp) {
-      throw Fault{"unsichtbares Zeichen U+FEFF (Byte-Order-Mark)" + At(i) +
-                  "; es darf nur am Anfang des Textes stehen"};
+      throw Fault{Fill(Tr("unsichtbares Zeichen U+FEFF (Byte-Order-Mark) an Stelle %1; es darf nur "
+                          "am Anfang des Textes stehen"),
+                       {At(i)})};
     }
     if ((cp < 0x20 && cp != U'\t') || (cp >= 0x7F && cp <= 0x9F)) {
       char name[16];
       std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
-      throw Fault{std::string("Steuerzeichen ") + name + At(i) + " der Zeile"};
+      throw Fault{Fill(Tr("Steuerzeichen %1 an Stelle %2 der Zeile"), {name, At(i)})};
     }
   }
 }
@@ -129,8 +140,9 @@ void CheckSeparators(const std::u32string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == static_cast<char32_t>(kQuote)) quoted = !quoted;  // a doubled one: twice
     if (!quoted && line[i] == kNoBreakSpace) {
-      throw Fault{"geschütztes Leerzeichen U+00A0" + At(i) +
-                  ": Wörter trennen nur Leerzeichen und Tabulator"};
+      throw Fault{Fill(Tr("geschütztes Leerzeichen U+00A0 an Stelle %1: Wörter trennen nur "
+                          "Leerzeichen und Tabulator"),
+                       {At(i)})};
     }
   }
 }
@@ -147,7 +159,7 @@ std::string_view ReadQuoted(std::string_view rest, std::string& bytes, const Utf
   std::string text;
   std::size_t i = 1;
   for (;; ++i) {
-    if (i >= rest.size()) throw Fault{"Text ohne schließendes Anführungszeichen"};
+    if (i >= rest.size()) throw Fault{Tr("Text ohne schließendes Anführungszeichen")};
     if (rest[i] != kQuote) {
       text += rest[i];
     } else if (i + 1 < rest.size() && rest[i + 1] == kQuote) {
@@ -159,7 +171,7 @@ std::string_view ReadQuoted(std::string_view rest, std::string& bytes, const Utf
   }
   rest.remove_prefix(i + 1);
   if (!rest.empty() && !IsBlank(rest.front())) {
-    throw Fault{"nach dem schließenden Anführungszeichen fehlt ein Leerzeichen"};
+    throw Fault{Tr("nach dem schließenden Anführungszeichen fehlt ein Leerzeichen")};
   }
   const std::u32string code_points = utf8.Decode(text);
   // Each character's own bytes, for the message: a new character starts at every byte that
@@ -170,9 +182,10 @@ std::string_view ReadQuoted(std::string_view rest, std::string& bytes, const Utf
     while (end < text.size() && (static_cast<Byte>(text[end]) & 0xC0) == 0x80) ++end;
     const std::string_view character = std::string_view(text).substr(at, end - at);
     at = end;
-    if (cp == U'\t') throw Fault{"Tabulator im Text (als Zahl 9 schreiben)"};
+    if (cp == U'\t') throw Fault{Tr("Tabulator im Text (als Zahl 9 schreiben)")};
     const Byte b = terminal::UnicodeToCp437(cp);
-    if (b == '?' && cp != U'?') throw Fault{Quoted(character) + " gibt es in Codepage 437 nicht"};
+    if (b == '?' && cp != U'?')
+      throw Fault{Fill(Tr("%1 gibt es in Codepage 437 nicht"), {Quoted(character)})};
     bytes += static_cast<char>(b);
   }
   return rest;
@@ -192,14 +205,14 @@ Byte ByteOf(std::string_view word) {
   // Numbers first: most bytes of a sequence are written as numbers.
   if (word.find_first_not_of("0123456789") == std::string_view::npos) {
     if (const auto value = Number<Byte>(word)) return *value;
-    throw Fault{Quoted(word) + " ist kein Byte (0 bis 255)"};
+    throw Fault{Fill(Tr("%1 ist kein Byte (0 bis 255)"), {Quoted(word)})};
   }
   for (std::size_t v = 0; v < std::size(kControlNames); ++v) {
     if (word == kControlNames[v]) return static_cast<Byte>(v);
   }
   if (word == kSpaceName) return ' ';
   if (word == kDeleteName) return 0x7F;
-  throw Fault{"unbekanntes Wort " + Quoted(word)};
+  throw Fault{Fill(Tr("unbekanntes Wort %1"), {Quoted(word)})};
 }
 
 Value ReadValue(std::string_view rest, const Utf8Decoder& utf8) {
@@ -212,12 +225,13 @@ Value ReadValue(std::string_view rest, const Utf8Decoder& utf8) {
     const std::string_view word = FirstWord(rest);
     rest.remove_prefix(word.size());
     if (word == kLengthEnd) {
-      if (v.length_end) throw Fault{Quoted(kLengthEnd) + " steht zweimal im Wert"};
+      if (v.length_end) throw Fault{Fill(Tr("%1 steht zweimal im Wert"), {Quoted(kLengthEnd)})};
       v.length_end = v.bytes.size();
     } else if (word.starts_with(kLengthIs)) {
-      if (v.length) throw Fault{Quoted(kLengthIs) + " steht zweimal im Wert"};
+      if (v.length) throw Fault{Fill(Tr("%1 steht zweimal im Wert"), {Quoted(kLengthIs)})};
       v.length = Number<Byte>(word.substr(kLengthIs.size()));
-      if (!v.length) throw Fault{Quoted(word) + ": die Länge ist eine Zahl von 0 bis 255"};
+      if (!v.length)
+        throw Fault{Fill(Tr("%1: die Länge ist eine Zahl von 0 bis 255"), {Quoted(word)})};
     } else {
       v.bytes += static_cast<char>(ByteOf(word));
     }
@@ -227,10 +241,11 @@ Value ReadValue(std::string_view rest, const Utf8Decoder& utf8) {
 
 ShortString25 Field(std::string_view key, const Value& v) {
   if (v.length && v.length_end) {
-    throw Fault{Quoted(kLengthEnd) + " und " + Quoted(kLengthIs) + " schließen einander aus"};
+    throw Fault{
+        Fill(Tr("%1 und %2 schließen einander aus"), {Quoted(kLengthEnd), Quoted(kLengthIs)})};
   }
   if (v.bytes.size() > kFieldCapacity) {
-    throw Fault{Quoted(key) + " hat mehr als 25 Bytes"};
+    throw Fault{Fill(Tr("%1 hat mehr als 25 Bytes"), {Quoted(key)})};
   }
   ShortString25 field{};
   field.Length = v.length ? *v.length : static_cast<Byte>(v.length_end.value_or(v.bytes.size()));
@@ -241,9 +256,9 @@ ShortString25 Field(std::string_view key, const Value& v) {
 template <class Int>
 Int WholeNumber(std::string_view key, std::string_view rest) {
   if (const auto value = Number<Int>(TrimBlanks(rest))) return *value;
-  throw Fault{Quoted(key) + " ist eine ganze Zahl von " +
-              std::to_string(std::numeric_limits<Int>::min()) + " bis " +
-              std::to_string(std::numeric_limits<Int>::max())};
+  throw Fault{Fill(Tr("%1 ist eine ganze Zahl von %2 bis %3"),
+                   {Quoted(key), std::to_string(std::numeric_limits<Int>::min()),
+                    std::to_string(std::numeric_limits<Int>::max())})};
 }
 
 // The entry being read, and which keys it has given; each finished entry goes to the sink.
@@ -261,8 +276,9 @@ class Collection {
       return;
     }
     const std::size_t index = KeyIndex(key);
-    if (!entry_) throw Fault{Quoted(key) + " vor dem ersten " + Quoted(kNameField.key)};
-    if (given_[index]) throw Fault{Quoted(key) + " steht zweimal in diesem Eintrag"};
+    if (!entry_)
+      throw Fault{Fill(Tr("%1 vor dem ersten %2"), {Quoted(key), Quoted(kNameField.key)})};
+    if (given_[index]) throw Fault{Fill(Tr("%1 steht zweimal in diesem Eintrag"), {Quoted(key)})};
     given_[index] = true;
     Druckerdef& d = *entry_;
     if (key == kDeleKey) {
@@ -288,7 +304,7 @@ class Collection {
     for (std::size_t i = 0; i < std::size(kSequenceFields); ++i) {
       if (key == kSequenceFields[i].key) return i + 3;
     }
-    throw Fault{"unbekanntes Feld " + Quoted(key)};
+    throw Fault{Fill(Tr("unbekanntes Feld %1"), {Quoted(key)})};
   }
 
   const Utf8Decoder& utf8_;
@@ -346,10 +362,9 @@ class LineReader {
       std::size_t characters = 0;  // before the CR: the bytes that start one
       for (std::size_t i = 0; i < cr; ++i)
         characters += (static_cast<Byte>(line[i]) & 0xC0) != 0x80;
-      return "CR (U+000D)" + At(characters) +
-             ": Zeilen enden mit LF oder CR LF, nicht mit CR allein";
+      return LoneCr(characters);
     }
-    return "Zeile länger als " + std::to_string(kMaxLineBytes) + " Bytes";
+    return Fill(Tr("Zeile länger als %1 Bytes"), {std::to_string(kMaxLineBytes)});
   }
 
   const TextSource& source_;
@@ -375,7 +390,7 @@ std::optional<TextFault> ReadText(const TextSource& source, const EntrySink& tak
       // Lines from an editor that ends them with CR LF.
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.size() > kMaxLineBytes)
-        throw Fault{"Zeile länger als " + std::to_string(kMaxLineBytes) + " Bytes"};
+        throw Fault{Fill(Tr("Zeile länger als %1 Bytes"), {std::to_string(kMaxLineBytes)})};
       const std::u32string characters = utf8.Decode(line);
       CheckCharacters(characters);
       const std::string_view content = SkipBlanks(line);

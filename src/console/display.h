@@ -29,6 +29,11 @@ struct Input {
   bool empty() const { return keys.empty() && !ctrl_break && mouse.empty(); }
 };
 
+// Where the terminal's own cursor goes once the display is put back: where the last page had
+// it, or at column 1 of the line below the last one the page draws on (after Ctrl-Break, whose
+// cursor stands inside the picture).
+enum class CursorAfter { kPageCursor, kBelowPicture };
+
 // The console owns the picture and the keyboard queue; a display only shows pages it is given
 // and reports input. Every page it is given is the console's picture at that moment.
 class Display {
@@ -46,9 +51,9 @@ class Display {
   virtual bool StdoutIsConsole() const = 0;
   // True when the display cannot show colour: the console starts in video mode 7.
   virtual bool Monochrome() const = 0;
-  // Puts the display back as it was found, the cursor where the last page shown had it; safe
-  // to call more than once.
-  virtual void Restore() = 0;
+  // Puts the display back as it was found, the cursor as `after` says; safe to call more than
+  // once.
+  virtual void Restore(CursorAfter after) = 0;
 };
 
 }  // namespace console

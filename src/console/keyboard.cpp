@@ -50,7 +50,8 @@ bool MouseIsNext() {
   Mouse().clear();
   break_pending = false;
   WriteConsole("^C\n");
-  Halt(255);
+  // The console's cursor now stands inside the list; the shell's line goes below it all.
+  Halt(255, CursorAfter::kBelowPicture);
 }
 
 // Handles Ctrl-Break, then takes input from the display until `ready` holds.

@@ -32,16 +32,16 @@ void StartHeadless(Byte mode) {
   Reset(nullptr, mode);
 }
 
-void Shutdown() {
+void Shutdown(CursorAfter after) {
   if (!started) return;
   started = false;
   if (!shown_on) return;
   shown_on->Present(CurrentPage());
-  shown_on->Restore();
+  shown_on->Restore(after);
 }
 
-void Halt(int status) {
-  Shutdown();
+void Halt(int status, CursorAfter after) {
+  Shutdown(after);
   std::exit(status);
 }
 

@@ -14,10 +14,10 @@ void Start(std::unique_ptr<Display> display);
 // Headless start for tests: keys come from PushKeys, Delay returns at once.
 void StartHeadless(Byte video_mode = 3);
 
-// Shows the last picture and puts the display back. Idempotent.
-void Shutdown();
+// Shows the last picture and puts the display back, its cursor as `after` says. Idempotent.
+void Shutdown(CursorAfter after = CursorAfter::kPageCursor);
 // Shutdown, then exit with `status`.
-[[noreturn]] void Halt(int status);
+[[noreturn]] void Halt(int status, CursorAfter after = CursorAfter::kPageCursor);
 
 // True between a start and the shutdown.
 bool Started();

@@ -24,7 +24,7 @@ constexpr const char* kZeile3 = "die Drucker.TDT schreiben und mit anderen Taste
 
 }  // namespace
 
-int Programm(const std::string& dat_name, Named named) {
+int Programm(const std::string& dat_name, Named named, const Backup& backup) {
   console::ClrScr();
   einlesen(dat_name, named);
 
@@ -37,7 +37,7 @@ int Programm(const std::string& dat_name, Named named) {
   Box->Run();
   // An empty list still has a line under its cursor (GetNr 1, or 0 after PgDn) but no record
   // behind it; the writer then writes nothing and touches no file.
-  if (Box->GetKey() == console::key::kEnter) schreiben(Box->GetNr());
+  if (Box->GetKey() == console::key::kEnter) schreiben(Box->GetNr(), backup);
   Box.reset();
   Window.reset();
 

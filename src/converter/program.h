@@ -11,6 +11,8 @@ namespace converter {
 // loads the collection `dat_name`, shows the instructions and the printer list, writes
 // drucker.tdt for the printer chosen with Enter, puts the screen back. Returns the exit status (0);
 // a file error ends the program inside through the I/O failure stop instead.
-int Programm(const std::string& dat_name = kDatName, Named named = Named::kByProgram);
+// `backup`: what Enter's write keeps of an old drucker.tdt.
+int Programm(const std::string& dat_name = kDatName, Named named = Named::kByProgram,
+             const Backup& backup = {});
 
 }  // namespace converter

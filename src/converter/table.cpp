@@ -39,16 +39,29 @@ void ReadRecords(const std::string& dat_name, Named named, std::size_t limit,
   f.Close();
 }
 
-}  // namespace
-
-void einlesen(const std::string& dat_name, Named named) {
+// Fills Coll from the first `limit` records of the file, the first 1000 of them kept; returns
+// how many were read.
+std::size_t Load(const std::string& dat_name, Named named, std::size_t limit) {
   for (auto& entry : Coll) entry.reset();
   Anzahl = 0;
-  ReadRecords(dat_name, named, kMaxEntries, [](const Byte* record) {
+  std::size_t count = 0;
+  ReadRecords(dat_name, named, limit, [&count](const Byte* record) {
+    if (++count > kMaxEntries) return;
     ++Anzahl;
     Coll[Anzahl] = std::make_unique<Druckerdef>();
     std::memcpy(Coll[Anzahl].get(), record, kRecordSize);
   });
+  return count;
+}
+
+}  // namespace
+
+void einlesen(const std::string& dat_name, Named named) {
+  Load(dat_name, named, kMaxEntries);
+}
+
+std::size_t LoadAndCount(const std::string& dat_name, Named named) {
+  return Load(dat_name, named, std::numeric_limits<std::size_t>::max());
 }
 
 std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named) {

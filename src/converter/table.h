@@ -29,6 +29,11 @@ extern Word Anzahl;
 // `named` says who chose the name (see Named).
 void einlesen(const std::string& dat_name = kDatName, Named named = Named::kByProgram);
 
+// einlesen, then the rest of the file read through to count it: returns how many whole
+// records the file holds, of which the table took the first 1000 at most. A file that ends
+// inside a record stops as einlesen does, wherever that record lies.
+std::size_t LoadAndCount(const std::string& dat_name, Named named = Named::kByProgram);
+
 // Every record of the file `dat_name` in file order, however many there are, so that a copy
 // of the collection loses nothing; stops as einlesen does.
 std::vector<Druckerdef> ReadAll(const std::string& dat_name, Named named = Named::kByProgram);

@@ -92,11 +92,11 @@ String TdtText(const Druckerdef& def) {
   return out;
 }
 
-void schreiben(Word n) {
+void schreiben(Word n, const Backup& backup) {
   if (n < 1 || n > Anzahl || !Coll[n]) return;
   // The text comes from a private copy of the record, taken before the file is touched.
   const Druckerdef def = *Coll[n];
-  WriteFile(kTdtName, TdtText(def));
+  WriteFile(kTdtName, TdtText(def), Named::kByProgram, {}, backup);
 }
 
 }  // namespace converter

@@ -3,6 +3,7 @@
 
 #include "console/types.h"
 #include "converter/drucker.h"
+#include "files/backup.h"
 
 namespace converter {
 
@@ -11,8 +12,8 @@ namespace converter {
 String TdtText(const Druckerdef& def);
 
 // Writes ./drucker.tdt for Coll[n] (see WriteFile for how it is replaced); stops the program
-// on a file failure. An n outside 1..Anzahl names no record: then nothing is written and no
-// file is touched.
-void schreiben(Word n);
+// on a file failure; an old drucker.tdt is first kept as `backup` asks. An n outside
+// 1..Anzahl names no record: then nothing is written and no file is touched.
+void schreiben(Word n, const Backup& backup = {});
 
 }  // namespace converter

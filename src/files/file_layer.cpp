@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "files/backup.h"
 #include "files/halt.h"
 #include "io/name_resolver.h"
 
@@ -19,6 +20,7 @@ namespace {
 using io::LinkRule;
 using io::ResolvedName;
 using io::ResolveName;
+using io::UniqueFd;
 
 // How long an in-place write waits for another writer of the same file, and how often it looks.
 constexpr std::chrono::seconds kLockWait{5};
@@ -134,11 +136,13 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// Writes one file `name` with `bytes` through `calls`; every failure stops the program.
+// Writes one file `name` with `bytes` through `calls`, an existing regular file first kept
+// as `backup` asks; every failure stops the program.
 class Writer {
  public:
-  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls)
-      : name_(name), pieces_(pieces), calls_(calls) {}
+  Writer(const std::string& name, std::span<const std::string_view> pieces, const WriteCalls& calls,
+         const Backup& backup)
+      : name_(name), pieces_(pieces), calls_(calls), backup_(backup) {}
 
   [[noreturn]] void Stop(int err, IoKind kind, std::string_view operation) const {
     Fail(err, kind, operation, name_);
@@ -153,6 +157,7 @@ class Writer {
     }
     if (const int err = TypeRefusal(target.st, named)) Stop(err, IoKind::kOpen, "create");
     if (!S_ISREG(target.st.st_mode) || target.st.st_nlink != 1) {
+      if (S_ISREG(target.st.st_mode)) CopyToBackup(target.dir.get(), target.entry);
       InPlace(target.dir.get(), target.entry, named);
       return;
     }
@@ -161,8 +166,41 @@ class Writer {
     if (probe < 0) Stop(errno, IoKind::kOpen, "create");
     ::close(probe);  // nothing was written through it
     if (!Replace(target, target.st.st_mode & 07777, &target.st)) {
+      CopyToBackup(target.dir.get(), target.entry);
       InPlace(target.dir.get(), target.entry, named);
     }
+  }
+
+  // Before a write in place: the old bytes copied to the backup, which is itself written as a
+  // whole, so that a failed write still leaves the old file's bytes there.
+  void CopyToBackup(int dir, const std::string& entry) const {
+    const std::string backup = BackupEntry(dir, entry, backup_);
+    if (backup.empty()) return;
+    const std::string shown = name_ + backup.substr(entry.size());
+    const int fd = OpenRetrying(dir, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) Fail(errno, IoKind::kOpen, "open", name_);
+    const UniqueFd old(fd);
+    struct stat st {};
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n == 0) break;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(errno, IoKind::kRead, "read", name_);
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (::fstat(fd, &st) != 0) Fail(errno, IoKind::kRead, "read", name_);
+    ResolvedName copy;
+    copy.dir = UniqueFd(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    if (!copy.dir) Fail(errno, IoKind::kOpen, "create", shown);
+    copy.entry = backup;
+    copy.exists = ::fstatat(dir, backup.c_str(), &copy.st, AT_SYMLINK_NOFOLLOW) == 0;
+    // The system's own calls: what a test makes fail is the write the backup is for.
+    const std::string_view whole = bytes;
+    Writer(shown, std::span(&whole, 1), WriteCalls{}, Backup{}).ToEntry(copy, Named::kByProgram);
+    // A backup has the mode of what it keeps; where that is refused it keeps its own.
+    ::fchmodat(dir, backup.c_str(), st.st_mode & 07777, 0);
   }
 
   // Truncates and writes the file itself, as a plain create would; a failure after the
@@ -226,6 +264,9 @@ class Writer {
       Stop(err, IoKind::kOpen, "create");
     }
     std::optional<Failure> failure = WriteAndClose(fd, pieces_, calls_);
+    // The old file itself becomes the backup: a second name for it, given only now that the
+    // rename leaves that file alone.
+    if (!failure && old != nullptr) KeepAsBackup(target);
     if (!failure && calls_.rename(dir, temp.c_str(), dir, target.entry.c_str()) != 0) {
       failure = Failure{"rename", errno};
     }
@@ -235,6 +276,26 @@ class Writer {
     }
     if (const int sync_err = SyncDirectory(dir)) Stop(sync_err, IoKind::kWrite, "rename");
     return true;
+  }
+
+  // Links the old file under its backup name (by way of a temporary link, renamed over an
+  // older backup, so that one is replaced whole); where links are refused, a copy.
+  void KeepAsBackup(const ResolvedName& target) const {
+    const int dir = target.dir.get();
+    const std::string backup = BackupEntry(dir, target.entry, backup_);
+    if (backup.empty()) return;
+    std::string link;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      link = backup + "." + RandomSuffix();
+      if (::linkat(dir, target.entry.c_str(), dir, link.c_str(), 0) == 0) {
+        if (::renameat(dir, link.c_str(), dir, backup.c_str()) == 0) return;
+        const int err = errno;
+        ::unlinkat(dir, link.c_str(), 0);
+        Fail(err, IoKind::kWrite, "rename", name_ + backup.substr(target.entry.size()));
+      }
+      if (errno != EEXIST && errno != EINTR) break;
+    }
+    CopyToBackup(dir, target.entry);
   }
 
   // Creates "<entry>.XXXXXX" in the target's directory; its descriptor, or -1 with errno.
@@ -264,6 +325,7 @@ class Writer {
   const std::string& name_;
   std::span<const std::string_view> pieces_;
   const WriteCalls& calls_;
+  const Backup& backup_;
 };
 
 }  // namespace
@@ -361,13 +423,13 @@ int CreateAt(int dir, const char* name, int flags, mode_t mode) {
 }
 
 void WriteFile(const std::string& name, std::string_view bytes, Named named,
-               const WriteCalls& calls) {
-  WriteFile(name, std::span(&bytes, 1), named, calls);
+               const WriteCalls& calls, const Backup& backup) {
+  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
 }
 
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
-               const WriteCalls& calls) {
-  const Writer writer(name, pieces, calls);
+               const WriteCalls& calls, const Backup& backup) {
+  const Writer writer(name, pieces, calls, backup);
   ResolvedName target;
   if (named == Named::kByProgram) {
     if (const int err = ResolveName(name, LinkRule::kOwnerOnly, target)) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/types.h"
+#include "files/backup.h"
 
 namespace converter {
 
@@ -107,11 +108,17 @@ struct WriteCalls {
 // to make the temporary file (a full disk or inode table: 101) stops with the old file whole. A
 // file that may not be written is refused as before (5), and a directory of that name is access
 // denied and left alone.
+//
+// An existing regular file is first kept as `backup` asks: where it is replaced, the old file
+// itself gets the backup's name (a hard link made just before the rename, which leaves it
+// alone); where it is written in place, its bytes are copied to the backup first. Either way
+// a failed write leaves the old bytes whole under the backup's name. A stream gets none.
 void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
-               const WriteCalls& calls = {});
+               const WriteCalls& calls = {}, const Backup& backup = {});
 // The same for bytes in pieces, written one after another: a large file is never copied into
 // one piece first.
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
-               Named named = Named::kByProgram, const WriteCalls& calls = {});
+               Named named = Named::kByProgram, const WriteCalls& calls = {},
+               const Backup& backup = {});
 
 }  // namespace converter

@@ -9,6 +9,7 @@
 
 #include "console/lifetime.h"
 #include "io/printable.h"
+#include "io/translation.h"
 #include "io/write_all.h"
 
 namespace files {
@@ -20,37 +21,38 @@ StopForm chosen_form = StopForm::kRuntimeLine;
 // What each PC number means to the user.
 struct Cause {
   int code;
-  std::string_view german;
+  const char* german;
 };
 constexpr Cause kCauses[] = {
-    {2, "Datei nicht gefunden"},
-    {3, "Pfad nicht gefunden"},
-    {4, "zu viele offene Dateien"},
-    {5, "Zugriff verweigert"},
-    {100, "Datei unvollständig oder nicht lesbar"},
-    {101, "Datenträger voll oder nicht beschreibbar"},
+    {2, N_("Datei nicht gefunden")},
+    {3, N_("Pfad nicht gefunden")},
+    {4, N_("zu viele offene Dateien")},
+    {5, N_("Zugriff verweigert")},
+    {100, N_("Datei unvollständig oder nicht lesbar")},
+    {101, N_("Datenträger voll oder nicht beschreibbar")},
 };
 
 // The file operations, as "beim ..." takes them.
 struct Operation {
   std::string_view name;
-  std::string_view german;
+  const char* german;
 };
 constexpr Operation kOperations[] = {
-    {"open", "Öffnen"},     {"read", "Lesen"},    {"close", "Schließen"},   {"create", "Anlegen"},
-    {"write", "Schreiben"}, {"flush", "Sichern"}, {"rename", "Umbenennen"},
+    {"open", N_("Öffnen")},       {"read", N_("Lesen")},      {"close", N_("Schließen")},
+    {"create", N_("Anlegen")},    {"write", N_("Schreiben")}, {"flush", N_("Sichern")},
+    {"rename", N_("Umbenennen")},
 };
 
 std::string_view CauseText(int code) {
   for (const Cause& c : kCauses) {
-    if (c.code == code) return c.german;
+    if (c.code == code) return io::Tr(c.german);
   }
-  return "Ein-/Ausgabefehler";
+  return io::Tr("Ein-/Ausgabefehler");
 }
 
 std::string_view OperationText(std::string_view operation) {
   for (const Operation& o : kOperations) {
-    if (o.name == operation) return o.german;
+    if (o.name == operation) return io::Tr(o.german);
   }
   return operation;
 }
@@ -82,16 +84,11 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
     RunError(code, location);
   }
   console::Shutdown();
-  const std::string number = std::to_string(code);
   std::string line = "dat2tdt: ";
-  line += io::Printable(name);
-  line += ": ";
-  line += CauseText(code);
-  line += " (Fehler ";
-  line += number;
-  line += " beim ";
-  line += OperationText(operation);
-  line += ")\n";
+  line += io::Fill(
+      io::Tr("%1: %2 (Fehler %3 beim %4)"),
+      {io::Printable(name), CauseText(code), std::to_string(code), OperationText(operation)});
+  line += '\n';
   io::WriteAll(STDERR_FILENO, line);
   std::exit(code);
 }

@@ -106,7 +106,8 @@ class PageDisplay final : public console::Display {
   // Standard output is the panel beside the screen, as a redirected one would be.
   bool StdoutIsConsole() const override { return false; }
   bool Monochrome() const override { return false; }
-  void Restore() override { page_restore(); }
+  // The page has no shell prompt to place: where the cursor goes after an end does not matter.
+  void Restore(console::CursorAfter) override { page_restore(); }
 
  private:
   bool mouse_;

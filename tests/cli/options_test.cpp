@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/help_text.h"
 #include "support/case_name.h"
 
 namespace {

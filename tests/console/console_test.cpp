@@ -98,7 +98,7 @@ class ProbeDisplay : public console::Display {
   void Delay(const console::Page&, Word) override {}
   bool StdoutIsConsole() const override { return true; }
   bool Monochrome() const override { return monochrome_; }
-  void Restore() override {
+  void Restore(console::CursorAfter) override {
     std::fprintf(stderr, "restored\n");
     if (log_) *log_ += "restore;";
   }

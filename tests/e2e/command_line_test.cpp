@@ -81,6 +81,9 @@ DetachedRun Shell(const fs::path& dir, const std::string& command) {
   return testsupport::RunWithoutTerminal(options, kDeadline);
 }
 
+// The last line of a bad command line's message, as GNU programs write it in German.
+const std::string kHint = "„dat2tdt --help“ liefert weitere Informationen.";
+
 bool HasEscape(const std::string& bytes) {
   return bytes.find('\x1b') != std::string::npos;
 }
@@ -102,7 +105,7 @@ TEST_P(CliBadCommandLine, EndsAt64BeforeOpeningAnything) {
   ASSERT_EQ(::mkfifo((dir.path() / "drucker.dat").c_str(), 0600), 0);
   const auto run = Script(dir.path(), GetParam().args);
   ASSERT_EQ(run.status, ExitStatus::Exited(64)) << run.err;
-  EXPECT_EQ(run.err, std::string("dat2tdt: ") + GetParam().reason + "\nAufruf: dat2tdt --help\n");
+  EXPECT_EQ(run.err, std::string("dat2tdt: ") + GetParam().reason + "\n" + kHint + "\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
 }
@@ -134,12 +137,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"OutputWithoutAction",
                 {"--output=neu.tdt"},
                 "»--output« gehört zu --select, --dump oder --compile"},
+        BadLine{"OutputWithShow",
+                {"--show=1", "-o", "neu.tdt"},
+                "»--output« gehört zu --select, --dump oder --compile"},
+        BadLine{"ShowAndSelect",
+                {"--show=1", "--select=1"},
+                "nur eine Aktion auf einmal: »--show« und »--select«"},
         BadLine{"OutputWithList",
                 {"-l", "-o", "neu.tdt"},
                 "»--output« gehört zu --select, --dump oder --compile"},
         BadLine{"FileWithCompile",
                 {"--compile=drucker.dat", "--file=drucker.dat"},
-                "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"}),
+                "»--file« passt nicht zu --compile: die neue Sammlung nennt --output"},
+        BadLine{"CheckWithOutput",
+                {"--compile=t.txt", "-c", "-o", "neu.dat"},
+                "»--check« gehört zu --compile ohne --output: es schreibt nichts"},
+        BadLine{"CheckWithoutCompile",
+                {"--check", "--list"},
+                "»--check« gehört zu --compile ohne --output: es schreibt nichts"},
+        BadLine{"BackupWithoutAWrite",
+                {"-b", "--list"},
+                "»--backup« gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                "nichts geschrieben"},
+        BadLine{"BackupWithCheck",
+                {"--compile=t.txt", "-c", "--suffix=.alt"},
+                "»--backup« gehört zu --select, --dump, --compile oder der Liste: sonst wird "
+                "nichts geschrieben"},
+        BadLine{
+            "SuffixWithASlash", {"-s1", "--suffix=/x"}, "»--suffix« braucht eine Endung ohne »/«"},
+        BadLine{"BackupControlUnknown",
+                {"-s1", "--backup=n"},
+                "ungültiges Argument »n« für »--backup«\nGültige Argumente sind:\n"
+                "  - »none«, »off«\n  - »simple«, »never«\n  - »existing«, »nil«\n"
+                "  - »numbered«, »t«"}),
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -159,9 +189,17 @@ TEST(CliVersion, IsTheProjectsVersionAndTheLicence) {
   for (const char* option : {"--version", "-V"}) {
     const auto run = Script(dir.path(), {option});
     EXPECT_EQ(run.status, ExitStatus::Exited(0));
-    EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() + "\nLizenz: MIT\n");
+    // As GNU programs: the version, the copyright line of LICENSE, the licence and the
+    // warranty.
+    EXPECT_EQ(run.out, "dat2tdt " + ProjectVersion() +
+                           "\nCopyright (C) 2026 the dat2tdt authors\n"
+                           "Lizenz MIT: <https://opensource.org/licenses/MIT>.\n"
+                           "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
+                           "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n");
     EXPECT_EQ(run.err, "");
   }
+  const std::string licence = ReadFile(fs::path(DAT2TDT_SOURCE_DIR) / "LICENSE");
+  EXPECT_NE(licence.find("\nCopyright (c) 2026 the dat2tdt authors\n"), std::string::npos);
   // The man page the build makes names the same version in its header.
   const std::string man = ReadFile(fs::path(DAT2TDT_BUILD_DIR) / "man" / "dat2tdt.1");
   EXPECT_NE(man.find("\"dat2tdt " + ProjectVersion() + "\""), std::string::npos);
@@ -178,15 +216,42 @@ TEST(CliHelp, NamesEveryOptionOnStandardOutput) {
     EXPECT_EQ(run.status, ExitStatus::Exited(0));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("Aufruf: dat2tdt")) << run.out;
-    for (const char* name :
-         {"--file", "--list", "--select", "--output", "--dump", "--compile", "--help", "--version",
-          "--no-mouse", "--force", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,"}) {
+    for (const char* name : {"--file", "--list", "--select", "--show", "--output", "--dump",
+                             "--compile", "--help", "--version", "--no-mouse", "--force", "--check",
+                             "--backup[=ART]", "--suffix", "-f,", "-l,", "-s,", "-o,", "-h,", "-V,",
+                             "-c,", "-b,", "-S,", "VERSION_CONTROL", "SIMPLE_BACKUP_SUFFIX",
+                             // The list's keys, and where the sample collection was installed.
+                             "Tasten der Liste:", "Bild auf, Bild ab", "Enter", "Doppelklick",
+                             "/share/dat2tdt/drucker.dat."}) {
       EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
     // Where the install puts the sample collection, which is read only where it is named.
     EXPECT_NE(run.out.find("/share/dat2tdt/drucker.dat."), std::string::npos) << run.out;
   }
   EXPECT_EQ(Entries(dir.path()), Names{});
+}
+
+// Help is text for the reader, in the locale's character set.
+TEST(CliHelp, IsInTheLocalesCharacterSet) {
+  const TempDir dir;
+  struct Case {
+    Env env;
+    const char* status_line;
+  };
+  for (const Case& c : {Case{ScriptEnvironment(),
+                             "R\xc3\xbc"
+                             "ckgabewert: 0"},
+                        Case{Latin1Environment(),
+                             "R\xfc"
+                             "ckgabewert: 0"},
+                        Case{ScriptEnvironment("C"), "R?ckgabewert: 0"}}) {
+    const auto run = Script(dir.path(), {"--help"}, c.env);
+    EXPECT_EQ(run.status, ExitStatus::Exited(0));
+    EXPECT_NE(run.out.find(c.status_line), std::string::npos) << run.out;
+    if (c.status_line[1] != '\xc3') {
+      EXPECT_EQ(run.out.find('\xc3'), std::string::npos) << run.out;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,7 +351,8 @@ TEST_P(CliSelect, WritesTheDriverOfThatEntryOrNothing) {
     EXPECT_EQ(run.status, ExitStatus::Exited(1));
     EXPECT_TRUE(
         std::regex_match(run.err, std::regex("dat2tdt: drucker\\.dat: kein Eintrag »[^\n]*« "
-                                             "\\(die Sammlung hat 5\\)\n")))
+                                             "\\(die Sammlung hat 5\\)"
+                                             "(; meinten Sie:\n([0-9]+\t[^\n]*\n)+|\n)")))
         << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
@@ -327,7 +393,13 @@ INSTANTIATE_TEST_SUITE_P(
         Selection{"PastTheEnd", {"--select=6"}, kUtf8, 0, ""},
         Selection{"HugeNumber", {"--select=99999999999999999999999"}, kUtf8, 0, ""},
         Selection{"UnknownName", {"--select=Nichts"}, kUtf8, 0, ""},
-        Selection{"NamesAreExact", {"--select=epson fx-80"}, kUtf8, 0, ""}),
+        // Not exact: the one name equal ignoring case, else the one it begins.
+        Selection{"CaseIgnored", {"--select=epson fx-80"}, kUtf8, 1, "drucker.tdt"},
+        Selection{"Beginning", {"--select=st"}, kUtf8, 5, "drucker.tdt"},
+        Selection{"BeginningOneNameOfTwoEntries", {"--select=EPS"}, kUtf8, 1, "drucker.tdt"},
+        Selection{"UmlautCaseInUtf8", {"--select=B\xc3\x9cRO"}, kUtf8, 2, "drucker.tdt"},
+        Selection{"UmlautCaseInLatin1", {"--select=b\xdcro"}, kLatin1, 2, "drucker.tdt"},
+        Selection{"MoreThanTheName", {"--select=Star LC"}, kUtf8, 0, ""}),
     CaseName());
 
 TEST(CliSelectMissing, LeavesAnOldDriverAlone) {
@@ -579,6 +651,138 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------------------------
+
+// Names that several entries begin or come close to: what --select and --show say instead of
+// choosing, the candidates as --list writes them.
+struct Finding {
+  const char* name;
+  std::string wanted;
+  std::function<Env()> env;
+  std::string err;
+};
+
+std::vector<Record> ToFind() {
+  std::vector<Record> records = Numbered(12);
+  records.push_back(Record().Name("B\x81rodrucker A"));
+  records.push_back(Record().Name("B\x81rodrucker B"));
+  return records;
+}
+
+class CliFind : public ::testing::TestWithParam<Finding> {};
+
+TEST_P(CliFind, NamesTheCandidatesAndWritesNothing) {
+  const Finding& f = GetParam();
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToFind()));
+  for (const char* action : {"--select=", "--show="}) {
+    const auto run = Script(dir.path(), {action + f.wanted}, f.env());
+    EXPECT_EQ(run.status, ExitStatus::Exited(1)) << action;
+    EXPECT_EQ(run.err, f.err) << action;
+    EXPECT_EQ(run.out, "") << action;
+    EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"}) << action;
+  }
+}
+
+std::string Candidates(int first, int last) {
+  std::string lines;
+  for (int i = first; i <= last; ++i)
+    lines += std::to_string(i) + "\tDrucker " + std::to_string(i) + "\n";
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliFind,
+    ::testing::Values(
+        Finding{"TenOfTwelve", "drucker", kUtf8,
+                "dat2tdt: drucker.dat: »drucker« passt auf 12 Einträge, die ersten zehn:\n" +
+                    Candidates(1, 10)},
+        Finding{"UmlautInUtf8", "b\xc3\xbc", kUtf8,
+                "dat2tdt: drucker.dat: »b\xc3\xbc« passt auf 2 Einträge:\n"
+                "13\tB\xc3\xbcrodrucker A\n14\tB\xc3\xbcrodrucker B\n"},
+        Finding{"UmlautInLatin1", "B\xdc", kLatin1,
+                "dat2tdt: drucker.dat: »B\xdc« passt auf 2 Einträge:\n"
+                "13\tB\xfcrodrucker A\n14\tB\xfcrodrucker B\n"},
+        Finding{"OneSlip", "Druker 7", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Druker 7« (die Sammlung hat 14); "
+                "meinten Sie:\n7\tDrucker 7\n"},
+        Finding{"SlipWithUmlaut", "Burodrucker A", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Burodrucker A« (die Sammlung hat 14); "
+                "meinten Sie:\n13\tB\xc3\xbcrodrucker A\n"},
+        Finding{"NothingClose", "Laserjet", kUtf8,
+                "dat2tdt: drucker.dat: kein Eintrag »Laserjet« (die Sammlung hat 14)\n"}),
+    CaseName());
+
+// More records than the table takes: every action over the table says so once, with the true
+// count; --dump, which copies the file, takes them all without a word.
+TEST(CliOverAThousand, SaysHowManyAreUsed) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(1216)));
+  const std::string note =
+      "dat2tdt: drucker.dat: die Sammlung hält 1216 Einträge; benutzt werden die ersten 1000\n";
+  const auto list = Script(dir.path(), {"--list"});
+  EXPECT_EQ(list.status, ExitStatus::Exited(0));
+  EXPECT_EQ(list.err, note);
+  EXPECT_TRUE(list.out.ends_with("\n1000\tDrucker 1000\n"));
+  const auto past = Script(dir.path(), {"--select=1100"});
+  EXPECT_EQ(past.status, ExitStatus::Exited(1));
+  EXPECT_EQ(past.err, note +
+                          "dat2tdt: drucker.dat: kein Eintrag »1100« (die Sammlung hat 1216, "
+                          "benutzt werden 1000)\n");
+  const auto last = Script(dir.path(), {"--show=1000"});
+  EXPECT_EQ(last.status, ExitStatus::Exited(0));
+  EXPECT_EQ(last.err, note);
+  EXPECT_NE(last.out.find("N) Drucker 1000\n"), std::string::npos);
+  const auto dump = Script(dir.path(), {"--dump"});
+  EXPECT_EQ(dump.status, ExitStatus::Exited(0));
+  EXPECT_EQ(dump.err, "");
+  EXPECT_NE(dump.out.find("Drucker 1216"), std::string::npos);
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+struct Showing {
+  const char* name;
+  std::function<Env()> env;
+  std::string u_umlaut;  // what code page 437's ü becomes
+};
+
+class CliShow : public ::testing::TestWithParam<Showing> {};
+
+// --show is --select's driver for reading: the same lines, LF-ended, each byte its glyph in the
+// locale's set; --output=- keeps the file's bytes.
+TEST_P(CliShow, PrintsTheDriverAsTextInTheLocalesSet) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToSelect()));
+  const auto raw = Script(dir.path(), {"--select=2", "--output=-"}, GetParam().env());
+  ASSERT_EQ(raw.status, ExitStatus::Exited(0)) << raw.err;
+  std::string expected;
+  for (std::size_t at = 0; at < raw.out.size(); ++at) {
+    if (raw.out.compare(at, 2, "\r\n") == 0) {
+      expected += '\n';
+      ++at;
+    } else if (raw.out[at] == '\x81') {
+      expected += GetParam().u_umlaut;
+    } else {
+      ASSERT_GE(raw.out[at], ' ') << at;
+      expected += raw.out[at];
+    }
+  }
+  for (const char* wanted : {"--show=2", "--show=b\xc3\xbcro"}) {
+    if (GetParam().u_umlaut != "\xc3\xbc" && wanted[7] == 'b') continue;
+    const auto run = Script(dir.path(), {wanted}, GetParam().env());
+    EXPECT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+  }
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliShow,
+    ::testing::Values(Showing{"Utf8", kUtf8, "\xc3\xbc"}, Showing{"Latin1", kLatin1, "\xfc"},
+                      Showing{"Ascii", [] { return ScriptEnvironment("C"); }, "?"}),
+    CaseName());
+
 struct Refusal {
   const char* name;
   std::function<void(const fs::path& dir)> prepare;
@@ -707,7 +911,7 @@ TEST(CliMessages, EscapeControlBytesOfAnUnknownOption) {
   const TempDir dir;
   const auto run = Script(dir.path(), {"--\x1b[31m", "--list"});
   EXPECT_EQ(run.status, ExitStatus::Exited(64));
-  EXPECT_EQ(run.err, "dat2tdt: unbekannte Option »--\\033[31m«\nAufruf: dat2tdt --help\n");
+  EXPECT_EQ(run.err, "dat2tdt: unbekannte Option »--\\033[31m«\n" + kHint + "\n");
 }
 
 // Raw driver bytes are refused on a terminal, unless --force; text and files are not.
@@ -735,9 +939,10 @@ TEST_P(CliToTerminal, RawBytesOnlyWithForce) {
   const std::string err = ReadFile(options.stderr_path);
   if (t.refused) {
     EXPECT_EQ(status, ExitStatus::Exited(1));
-    EXPECT_EQ(err,
-              "dat2tdt: Standardausgabe ist ein Terminal: mit --output=DATEI in eine Datei "
-              "schreiben (oder --force)\n");
+    // A driver can be read with --show; a collection cannot.
+    const std::string read = t.args[0].starts_with("--select") ? "mit --show lesen, " : "";
+    EXPECT_EQ(err, "dat2tdt: Standardausgabe ist ein Terminal: " + read +
+                       "mit --output=DATEI in eine Datei schreiben (oder --force)\n");
     EXPECT_EQ(run.Pty().Output(), "");
   } else {
     EXPECT_EQ(status, ExitStatus::Exited(0)) << err;
@@ -755,10 +960,115 @@ INSTANTIATE_TEST_SUITE_P(
                       ToTerminal{"Compile", {"--compile=t.txt", "-o", "-"}, true},
                       ToTerminal{"CompileForced", {"--force", "--compile=t.txt", "-o", "-"}, false},
                       ToTerminal{"DumpIsText", {"--dump", "-o", "-"}, false},
-                      ToTerminal{"ListIsText", {"--list"}, false}),
+                      ToTerminal{"ListIsText", {"--list"}, false},
+                      ToTerminal{"ShowIsText", {"--show=1"}, false}),
     CaseName());
 
 // ---------------------------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------------------------
+
+// Backups as cp makes them, for every action that writes a file: the options, their variables,
+// and the old file's bytes under the backup's name.
+struct Backing {
+  const char* name;
+  std::vector<std::string> args;
+  Env env;           // added to the script's environment
+  std::string kept;  // the backup's name; "" for none
+  bool collection;   // --compile: the old collection is what is kept
+};
+
+class CliBackup : public ::testing::TestWithParam<Backing> {};
+
+TEST_P(CliBackup, KeepsTheOldFileAsCpWould) {
+  const Backing& b = GetParam();
+  const TempDir dir;
+  const std::string old_dat = Collection(ToSelect());
+  WriteFile(dir.path() / "drucker.dat", old_dat);
+  WriteFile(dir.path() / "drucker.tdt", "alt");
+  WriteFile(dir.path() / "t.txt", "name \"Neu\"\n");
+  Env env = ScriptEnvironment();
+  env.insert(env.end(), b.env.begin(), b.env.end());
+  const auto run = Script(dir.path(), b.args, env);
+  ASSERT_EQ(run.status, ExitStatus::Exited(0)) << run.err;
+  EXPECT_EQ(run.err, "");
+  Names expected{"drucker.dat", "drucker.tdt", "t.txt"};
+  if (!b.kept.empty()) expected.push_back(b.kept);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir.path()), expected);
+  if (!b.kept.empty()) {
+    EXPECT_EQ(ReadFile(dir.path() / b.kept), b.collection ? old_dat : "alt");
+  }
+  EXPECT_NE(ReadFile(dir.path() / (b.collection ? "drucker.dat" : "drucker.tdt")),
+            b.collection ? old_dat : "alt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2e, CliBackup,
+    ::testing::Values(
+        Backing{"None", {"-s2"}, {}, "", false},
+        Backing{"Short", {"-b", "-s2"}, {}, "drucker.tdt~", false},
+        Backing{"Long", {"--backup", "-s2"}, {}, "drucker.tdt~", false},
+        Backing{"Numbered", {"--backup=numbered", "-s2"}, {}, "drucker.tdt.~1~", false},
+        Backing{"Abbreviated", {"--backup=nu", "-s2"}, {}, "drucker.tdt.~1~", false},
+        Backing{"Off", {"--backup=off", "-s2"}, {}, "", false},
+        Backing{"SuffixAsksForOne", {"--suffix=.alt", "-s2"}, {}, "drucker.tdt.alt", false},
+        Backing{"VersionControl", {"-b", "-s2"}, {"VERSION_CONTROL=t"}, "drucker.tdt.~1~", false},
+        Backing{"VersionControlAloneAsksNothing", {"-s2"}, {"VERSION_CONTROL=t"}, "", false},
+        Backing{"OptionBeatsVariable",
+                {"--backup=simple", "-s2"},
+                {"VERSION_CONTROL=t"},
+                "drucker.tdt~",
+                false},
+        Backing{"SimpleBackupSuffix",
+                {"-b", "-s2"},
+                {"SIMPLE_BACKUP_SUFFIX=.sic"},
+                "drucker.tdt.sic",
+                false},
+        Backing{"Compile", {"--compile=t.txt", "-b"}, {}, "drucker.dat~", true}),
+    CaseName());
+
+TEST(CliBackupVariable, AnUnknownVersionControlIsABadCommandLine) {
+  const TempDir dir;
+  WriteFile(dir.path() / "drucker.dat", Collection(ToSelect()));
+  Env env = ScriptEnvironment();
+  env.push_back("VERSION_CONTROL=ja");
+  const auto run = Script(dir.path(), {"-b", "-s2"}, env);
+  EXPECT_EQ(run.status, ExitStatus::Exited(64));
+  EXPECT_TRUE(run.err.starts_with("dat2tdt: ungültiges Argument »ja« für »$VERSION_CONTROL«\n"))
+      << run.err;
+  EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
+}
+
+// The list's Enter keeps the old driver too.
+TEST(CliBackupScreen, EnterKeepsTheOldDriver) {
+  const TempDir dir;
+  const auto records = Numbered(3);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
+  WriteFile(dir.path() / "drucker.tdt", "alt");
+  auto options = Options(dir.path());
+  options.argv = {DAT2TDT_BINARY, "--backup=numbered"};
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitForList());
+  run.ExpectKeysWrite(key::kEnter, records[0]);
+  EXPECT_EQ(ReadFile(dir.path() / "drucker.tdt.~1~"), "alt");
+}
+
+// --compile --check (-c, as tic -c) reads and checks the text and writes nothing.
+TEST(CliCheck, ReadsTheTextAndWritesNothing) {
+  const TempDir dir;
+  WriteFile(dir.path() / "gut.txt", "name \"Neu\"\ninit ESC \"@\"\n");
+  WriteFile(dir.path() / "schlecht.txt", "name \"Neu\"\nunsinn 1\n");
+  for (const char* check : {"--check", "-c"}) {
+    const auto good = Script(dir.path(), {"--compile=gut.txt", check});
+    EXPECT_EQ(good.status, ExitStatus::Exited(0)) << good.err;
+    EXPECT_EQ(good.out + good.err, "");
+    const auto bad = Script(dir.path(), {check, "--compile=schlecht.txt"});
+    EXPECT_EQ(bad.status, ExitStatus::Exited(65));
+    EXPECT_TRUE(bad.err.starts_with("dat2tdt: schlecht.txt:2: ")) << bad.err;
+    EXPECT_EQ(Entries(dir.path()), (Names{"gut.txt", "schlecht.txt"}));
+  }
+}
 
 // Room for the program itself beside what it must hold (it needs about 6 MiB of address space
 // in the release build): the limit the memory tests give it on top of the output's size.
@@ -847,8 +1157,7 @@ TEST(CliScreen, ABadCommandLineLeavesTheTerminalAlone) {
   options.argv = {DAT2TDT_BINARY, "--bogus"};
   ProgramRun run(options);
   EXPECT_EQ(run.End(), ExitStatus::Exited(64));
-  EXPECT_EQ(run.Pty().Output(),
-            "dat2tdt: unbekannte Option »--bogus«\r\nAufruf: dat2tdt --help\r\n");
+  EXPECT_EQ(run.Pty().Output(), "dat2tdt: unbekannte Option »--bogus«\r\n" + kHint + "\r\n");
   EXPECT_TRUE(testsupport::SameTermios(run.Pty().TermiosBefore(), run.Pty().TermiosNow()));
   EXPECT_EQ(Entries(dir.path()), Names{});
 }

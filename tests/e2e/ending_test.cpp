@@ -136,13 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"TdtIsDirectory", true, 3 * kRecordSize, true, 5}),
     CaseName());
 
+// The screen stays as the stop leaves it ("^C" over the box's top-left corner); only the
+// terminal's own cursor then goes to column 1 under the box, where the shell's prompt belongs.
 TEST(Break, CtrlCInTheListEndsWith255AndWritesNothing) {
   const TempDir dir;
   ProgramRun run(dir.path(), Numbered(3));
   ASSERT_TRUE(run.WaitForList());
   run.Keys(key::kCtrlC);
   EXPECT_EQ(run.End(), ExitStatus::Exited(255));
-  EXPECT_TRUE(run.Mentions("^C"));
+  EXPECT_EQ(run.Text(4, 19, 13), "^CDrucker 1  ");
+  EXPECT_EQ(run.Text(19, 19, 1), "\u2502");
+  EXPECT_EQ(run.Screen().CursorRow(), 20);
+  EXPECT_EQ(run.Screen().CursorCol(), 0);
   EXPECT_EQ(Entries(dir.path()), Names{"drucker.dat"});
   run.ExpectTerminalPutBack();
 }

@@ -81,23 +81,58 @@ TEST(FitResize, EitherWaySwitchesAtOnce) {
   run.ExpectTerminalBack();
 }
 
-// On 58 x 20 the notice takes two rows: the shell goes on at column 1 of the third. The last
-// picture (the instructions and the cursor on row 5) does not fit either.
-TEST(FitResize, AnEndDuringTheNoticeLeavesTheShellALineOfItsOwn) {
+// An end during the notice never leaves it behind: the terminal shows what fits of the last
+// picture (the instructions, cut at the right edge) and the shell goes on at column 1 of row 5,
+// where the last picture has its cursor.
+class FitEnd : public testing::TestWithParam<Size> {};
+
+TEST_P(FitEnd, LeavesWhatFitsOfTheLastPictureAndTheShellALineOfItsOwn) {
+  const Size size = GetParam();
+  const TempDir dir;
+  auto options = Options(dir.path());
+  options.rows = size.rows;
+  options.cols = size.cols;
+  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  ProgramRun run(options);
+  ASSERT_TRUE(run.WaitFor([&] { return ShowsNotice(run, size.cols, size.rows); })) << run.Joined();
+  ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
+  run.Keys(key::kEscape);
+  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
+  // Cut mid-word, so the rows are compared without their trailing blanks, joined.
+  std::string expected;
+  for (int row = 0; row < 3; ++row) {
+    std::string line = std::string(kInstructions[row]).substr(0, size.cols);
+    line.erase(line.find_last_not_of(' ') + 1);
+    expected += (row > 0 ? " " : "") + line;
+  }
+  EXPECT_EQ(run.Joined(), expected);
+  EXPECT_EQ(run.Screen().CursorRow(), 4);
+  EXPECT_EQ(run.Screen().CursorCol(), 0);
+  run.ExpectTerminalBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FitEnd,
+                         testing::Values(Size{"a_column_short", 20, 58, false},
+                                         Size{"narrow_and_tall", 30, 40, false}),
+                         testsupport::CaseName());
+
+// Enter behind the notice would write a printer the user never saw: it is dropped, while the
+// moving keys act. Once the list shows again, Enter writes the entry the cursor went to.
+TEST(FitNotice, EnterBehindTheNoticeWritesNothing) {
   const TempDir dir;
   auto options = Options(dir.path());
   options.rows = 20;
   options.cols = 58;
-  WriteFile(dir.path() / "drucker.dat", Collection(Numbered(3)));
+  const auto records = Numbered(20);
+  WriteFile(dir.path() / "drucker.dat", Collection(records));
   ProgramRun run(options);
   ASSERT_TRUE(run.WaitFor([&] { return ShowsNotice(run, 58, 20); })) << run.Joined();
+  run.Keys(std::string(key::kDown) + std::string(key::kDown) + std::string(key::kEnter));
   ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
-  run.Keys(key::kEscape);
-  EXPECT_EQ(run.End(), ExitStatus::Exited(0));
-  EXPECT_TRUE(ShowsNotice(run, 58, 20, 5)) << run.Joined();
-  EXPECT_EQ(run.Screen().CursorRow(), 2);
-  EXPECT_EQ(run.Screen().CursorCol(), 0);
-  run.ExpectTerminalBack();
+  run.Resize(20, 59);
+  ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 3); })) << run.Joined();
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"drucker.dat"});
+  run.ExpectKeysWrite(key::kEnter, records[2]);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class ScriptedDisplay : public console::Display {
   void Delay(const console::Page&, Word) override {}
   bool StdoutIsConsole() const override { return true; }
   bool Monochrome() const override { return false; }
-  void Restore() override {}
+  void Restore(console::CursorAfter) override {}
 
  private:
   std::vector<console::Input> script_;

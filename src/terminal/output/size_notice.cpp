@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/translation.h"
 #include "terminal/output/pens.h"
 #include "terminal/output/sequences.h"
 
@@ -13,11 +14,14 @@ namespace terminal {
 namespace {
 
 std::string Text(TermSize now, TermSize needed, bool plain) {
-  const std::string times = plain ? " x " : " \u00d7 ";
-  return "Bitte das Fenster auf mindestens " + std::to_string(needed.cols) + times +
-         std::to_string(needed.rows) + " Zeichen " +
-         (plain ? "vergroessern" : "vergr\u00f6\u00dfern") + " (jetzt " + std::to_string(now.cols) +
-         times + std::to_string(now.rows) + ").";
+  // The plain form for a character set without the sign and the umlaut.
+  return io::Fill(
+      plain ? io::Tr("Bitte das Fenster auf mindestens %1 x %2 Zeichen vergroessern (jetzt "
+                     "%3 x %4).")
+            : io::Tr("Bitte das Fenster auf mindestens %1 × %2 Zeichen vergrößern (jetzt "
+                     "%3 × %4)."),
+      {std::to_string(needed.cols), std::to_string(needed.rows), std::to_string(now.cols),
+       std::to_string(now.rows)});
 }
 
 // Lines of at most `width` characters, broken between words, a word longer than a line
@@ -57,6 +61,16 @@ std::vector<std::string> Wrap(std::string_view text, int width, bool utf8) {
 
 }  // namespace
 
+void EraseNotice(const TermCaps& caps, TermSize now, std::string& out) {
+  AppendPenReset(caps, out);
+  seq::AppendCursorTo(out, 0, 0);
+  out += caps.el;
+  if ((now.rows <= 0 || now.rows > 1) && !caps.ed.empty()) {
+    seq::AppendCursorTo(out, 1, 0);
+    out += caps.ed;
+  }
+}
+
 Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
                   const LocaleCharset& charset) {
   const std::optional<std::string> local = charset.FromUtf8(Text(now, needed, false));
@@ -65,13 +79,7 @@ Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
   const int width = now.cols > 1 ? now.cols - 1 : 1;
   Notice notice;
   std::string& out = notice.bytes;
-  AppendPenReset(caps, out);
-  seq::AppendCursorTo(out, 0, 0);
-  out += caps.el;
-  if (rows > 1 && !caps.ed.empty()) {
-    seq::AppendCursorTo(out, 1, 0);
-    out += caps.ed;
-  }
+  EraseNotice(caps, now, out);
   for (const std::string& line : Wrap(text, width, charset.Utf8())) {
     if (notice.lines == rows) break;
     seq::AppendCursorTo(out, notice.lines++, 0);

@@ -21,4 +21,8 @@ struct Notice {
 Notice SizeNotice(TermSize now, TermSize needed, const TermCaps& caps,
                   const LocaleCharset& charset);
 
+// Appends what erases the terminal of size `now` in the default colours, the notice with it,
+// the cursor left at the top-left corner's row.
+void EraseNotice(const TermCaps& caps, TermSize now, std::string& out);
+
 }  // namespace terminal

@@ -51,18 +51,34 @@ void TerminalPicture::Present(const console::Page& page, std::string& out) {
   presenter_.Invalidate();
 }
 
-std::string TerminalPicture::PutBack() const {
+std::string TerminalPicture::LineStart(int row) const {
   std::string move;
-  if (!notice_shown_) {
-    seq::AppendCursorTo(move, cursor_row_, cursor_col_);
-  } else if (notice_lines_ < size_.rows) {
-    seq::AppendCursorTo(move, notice_lines_, 0);
+  if (size_.rows <= 0 || row < size_.rows) {
+    seq::AppendCursorTo(move, row, 0);
   } else {
-    // The notice fills the terminal: the shell's line is one more.
+    // The picture fills the terminal: the shell's line is one more.
     seq::AppendCursorTo(move, size_.rows - 1, 0);
     move += seq::kLf;
   }
+  return move;
+}
+
+std::string TerminalPicture::PutBack(console::CursorAfter after) {
   std::string out;
+  if (notice_shown_) {
+    // Invalidated when the notice went up, so this paints the page whole, cut to the terminal.
+    presenter_.Paint(out);
+    notice_shown_ = false;
+  }
+  std::string move;
+  const bool inside = Fits({cursor_row_ + 1, cursor_col_ + 1});
+  if (after == console::CursorAfter::kPageCursor && inside) {
+    seq::AppendCursorTo(move, cursor_row_, cursor_col_);
+  } else if (after == console::CursorAfter::kPageCursor) {
+    move = LineStart(cursor_row_ + 1);
+  } else {
+    move = LineStart(presenter_.Extent().rows);
+  }
   presenter_.AppendPutBack(move, out);
   return out;
 }
@@ -70,7 +86,14 @@ std::string TerminalPicture::PutBack() const {
 std::string TerminalPicture::EmergencyRestore() const {
   std::string out;
   if (presenter_.Synchronized()) out += seq::kSyncEnd;
-  out += PutBack();
+  std::string move;
+  if (notice_shown_) {
+    EraseNotice(caps_, size_, out);
+    seq::AppendCursorTo(move, 0, 0);
+  } else {
+    seq::AppendCursorTo(move, cursor_row_, cursor_col_);
+  }
+  presenter_.AppendPutBack(move, out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/display.h"
 #include "console/page.h"
 #include "terminal/locale_charset.h"
 #include "terminal/output/frame_presenter.h"
@@ -29,15 +30,19 @@ class TerminalPicture {
   void Present(const console::Page& page, std::string& out);
   bool NoticeShown() const { return notice_shown_; }
 
-  // The put-back for the shell, with the cursor where it goes on: where the last page had it,
-  // or at column 1 of the row under the notice.
-  std::string PutBack() const;
+  // The put-back for the shell. An end never leaves the notice behind: in its place goes what
+  // fits of the last page. The cursor goes where `after` says, and wherever that lies outside
+  // the terminal, to column 1 of a line of its own under what is shown.
+  std::string PutBack(console::CursorAfter after);
   // What a fatal signal writes, wherever a frame was cut off: synchronized output ended, then
-  // the put-back. It begins with ESC, which ends any sequence cut off.
+  // a put-back that needs no painting (the notice erased, the cursor at home in its place). It
+  // begins with ESC, which ends any sequence cut off.
   std::string EmergencyRestore() const;
 
  private:
   bool Fits(TermSize needed) const;
+  // The move to column 1 of row `row`, or of a new line under the terminal's last row.
+  std::string LineStart(int row) const;
 
   const TermCaps& caps_;
   const LocaleCharset& charset_;

@@ -23,6 +23,7 @@
 
 #include "console/keys.h"
 #include "io/printable.h"
+#include "io/translation.h"
 #include "io/write_all.h"
 #include "terminal/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
@@ -40,10 +41,10 @@ namespace {
 using console::Input;
 using console::Page;
 
-constexpr const char* kNoTerminal = "kein Terminal (/dev/tty lässt sich nicht öffnen)";
-constexpr const char* kNoRawMode = "das Terminal (/dev/tty) kann nicht eingestellt werden";
+constexpr const char* kNoTerminal = N_("kein Terminal (/dev/tty lässt sich nicht öffnen)");
+constexpr const char* kNoRawMode = N_("das Terminal (/dev/tty) kann nicht eingestellt werden");
 constexpr const char* kNoDescriptor =
-    "keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)";
+    N_("keine freien Dateideskriptoren (/dev/tty lässt sich nicht öffnen)");
 constexpr int kNoTerminalStatus = 1;
 // The number of the I/O stop for too many open files.
 constexpr int kNoDescriptorStatus = 4;
@@ -94,7 +95,7 @@ class Terminal final : public console::Display {
     Write(query_.Ask(NowMs()));
   }
   ~Terminal() override {
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     mode_.reset();
     ::close(input_);
     ::close(fd_);
@@ -163,12 +164,12 @@ class Terminal final : public console::Display {
   bool StdoutIsConsole() const override { return stdout_is_console_; }
   bool Monochrome() const override { return monochrome_; }
 
-  void Restore() override {
+  void Restore(console::CursorAfter after) override {
     if (restored_) return;
     // Answers still on their way would reach the shell as typed text.
     if (!hung_up_) AwaitAnswers();
     restored_ = true;
-    const std::string bytes = PutBack();
+    const std::string bytes = PutBack(after);
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
@@ -202,7 +203,7 @@ class Terminal final : public console::Display {
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
-      if (!Write(PutBack())) HungUp();
+      if (!Write(PutBack(console::CursorAfter::kPageCursor))) HungUp();
       mode_->Suspend();
       Repaint();
     }
@@ -296,6 +297,8 @@ class Terminal final : public console::Display {
         input.keys += static_cast<char>(key.scan);
       } else if (key.code == console::key::kCtrlC) {
         input.ctrl_break = true;
+      } else if (key.code == console::key::kEnter && picture_.NoticeShown()) {
+        // Enter would write a printer the user cannot see; the keys that only move or end act.
       } else if (key.code == suspend_character_) {
         suspend_typed_ = true;
       } else {
@@ -329,7 +332,7 @@ class Terminal final : public console::Display {
   [[noreturn]] void EndInOrder(int sig, const Page& page) {
     if (sig == SIGHUP) HungUp();
     Present(page);
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     EndBySignal(sig);
   }
 
@@ -338,14 +341,14 @@ class Terminal final : public console::Display {
   [[noreturn]] void HungUp() {
     hung_up_ = true;
     mode_->MarkHungUp();
-    Restore();
+    Restore(console::CursorAfter::kPageCursor);
     EndBySignal(SIGHUP);
   }
 
   // The put-back for the shell: the picture's, and mouse reporting off. Reporting counts as off
   // from here on, so the next frame switches it on again where the page still wants it.
-  std::string PutBack() {
-    std::string bytes = picture_.PutBack();
+  std::string PutBack(console::CursorAfter after) {
+    std::string bytes = picture_.PutBack(after);
     mouse_.TurnOff(bytes);
     return bytes;
   }
@@ -391,7 +394,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
-    error = descriptors ? kNoDescriptor : otherwise;
+    error = io::Tr(descriptors ? kNoDescriptor : otherwise);
     status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
   };
@@ -402,8 +405,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = "das Terminal (TERM=" + io::Printable(term != nullptr ? term : "") +
-            ") kann den Cursor nicht setzen";
+    error = io::Fill(io::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen"),
+                     {io::Printable(term != nullptr ? term : "")});
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;
