@@ -17,7 +17,7 @@ int main() {
   int argc = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   std::vector<std::string> args;
-  for (int i = 0; wide != nullptr && i < argc; ++i) args.push_back(console::Utf8(wide[i]));
+  for (int i = 0; wide != nullptr && i < argc; ++i) args.push_back(io::Utf8(wide[i]));
   ::LocalFree(wide);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

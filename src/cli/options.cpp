@@ -15,8 +15,8 @@ namespace cli {
 
 namespace {
 
-using console::Fill;
-using console::Tr;
+using io::Fill;
+using io::Tr;
 
 // Values of the options without a short form.
 enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption, kShowOption };

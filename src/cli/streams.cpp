@@ -15,7 +15,7 @@ Input::Input(const std::string& name) {
 
 std::size_t Input::Read(std::span<char> into) {
   if (file_) return file_->Read(std::span(reinterpret_cast<Byte*>(into.data()), into.size()));
-  return converter::ReadStandardInput(into, console::Tr(kStdinName));
+  return converter::ReadStandardInput(into, io::Tr(kStdinName));
 }
 
 void Input::Close() {
@@ -29,7 +29,7 @@ void Deliver(const std::string& name, std::span<const std::string_view> pieces,
     return;
   }
   for (const std::string_view bytes : pieces) {
-    converter::WriteStandardOutput(bytes, console::Tr(kStdoutName));
+    converter::WriteStandardOutput(bytes, io::Tr(kStdoutName));
   }
 }
 
@@ -44,14 +44,14 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 std::string Quoted(std::string_view s) {
-  return console::Fill(console::Tr("»%1«"), {console::Printable(s)});
+  return io::Fill(io::Tr("»%1«"), {io::Printable(s)});
 }
 
 void Complain(std::string_view message) {
   std::string line = "dat2tdt: ";
   line += message;
   line += '\n';
-  console::WriteAll(STDERR_FILENO, line);
+  io::WriteAll(STDERR_FILENO, line);
 }
 
 }  // namespace cli

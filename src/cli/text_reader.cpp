@@ -22,8 +22,8 @@ namespace cli {
 
 namespace {
 
-using console::Fill;
-using console::Tr;
+using io::Fill;
+using io::Tr;
 
 using converter::Druckerdef;
 using converter::kFieldCapacity;

@@ -8,12 +8,13 @@ namespace console {
 std::string FitNoticeText(int now_cols, int now_rows, int needed_cols, int needed_rows,
                           bool plain) {
   // The plain form for a character set without the sign and the umlaut.
-  return Fill(plain ? Tr("Bitte das Fenster auf mindestens %1 x %2 Zeichen vergroessern (jetzt "
-                         "%3 x %4).")
-                    : Tr("Bitte das Fenster auf mindestens %1 × %2 Zeichen vergrößern (jetzt "
-                         "%3 × %4)."),
-              {std::to_string(needed_cols), std::to_string(needed_rows), std::to_string(now_cols),
-               std::to_string(now_rows)});
+  return io::Fill(
+      plain ? io::Tr("Bitte das Fenster auf mindestens %1 x %2 Zeichen vergroessern (jetzt "
+                     "%3 x %4).")
+            : io::Tr("Bitte das Fenster auf mindestens %1 × %2 Zeichen vergrößern (jetzt "
+                     "%3 × %4)."),
+      {std::to_string(needed_cols), std::to_string(needed_rows), std::to_string(now_cols),
+       std::to_string(now_rows)});
 }
 
 std::vector<std::string> WrapWords(std::string_view text, int width, bool utf8) {

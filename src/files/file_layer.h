@@ -30,7 +30,7 @@ int PcNumberOfKind(IoKind kind);
 namespace converter {
 
 // The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN, or
-// the command line's form of it (console::IoFailureStop).
+// the command line's form of it (files::IoFailureStop).
 [[noreturn]] void IoStop(int pc_number, std::string_view operation, std::string_view name);
 
 // Who chose a file name, which decides how far the file layer trusts what it finds there.

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace console {
+namespace io {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string Printable(std::string_view bytes) {
   return out;
 }
 
-}  // namespace console
+}  // namespace io

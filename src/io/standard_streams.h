@@ -2,7 +2,7 @@
 // stays known as closed.
 #pragma once
 
-namespace console {
+namespace io {
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed (for reading on 0, for
 // writing on 1 and 2), so that no file opened later takes its number and receives what is
@@ -17,4 +17,4 @@ bool WasClosed(int fd);
 // Descriptor `fd` is a terminal, on Windows a console (NUL, a character device too, is none).
 bool IsTerminal(int fd);
 
-}  // namespace console
+}  // namespace io

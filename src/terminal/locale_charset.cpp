@@ -61,7 +61,7 @@ class Converter {
 }  // namespace
 
 LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
-    : codeset_(codeset), utf8_(console::NamesUtf8(codeset)) {
+    : codeset_(codeset), utf8_(io::NamesUtf8(codeset)) {
   if (utf8_) {
     for (std::size_t b = 0; b < glyphs_.size(); ++b)
       glyphs_[b] = console::Cp437Utf8(static_cast<Byte>(b));

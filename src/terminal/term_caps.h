@@ -29,10 +29,6 @@ struct TermCaps {
   std::string ri, dl1, il1, el, ed;
   // Erasing fills with the current background colour (bce).
   bool bce = false;
-  // Tab stops: HT (ht), set one at the cursor (hts), clear them all (tbc), and the distance of
-  // the stops a terminal starts with (it; 0: not known).
-  std::string ht, hts, tbc;
-  int tab_width = 0;
   Margin margin = Margin::kUnknown;
   // The SGR parameter codes (ECMA-48 numbers) that some capability of the entry sends.
   std::bitset<108> sgr;
@@ -47,8 +43,6 @@ struct TermCaps {
   // terminals that are sent the mouse modes.
   bool mouse = false;
 
-  // Tab stops may be set and put back: the entry says how, and where they stood.
-  bool Tabs() const { return !ht.empty() && !hts.empty() && !tbc.empty() && tab_width > 0; }
   bool Sgr(int code) const {
     return code >= 0 && code < 108 && sgr.test(static_cast<std::size_t>(code));
   }

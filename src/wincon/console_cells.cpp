@@ -107,7 +107,7 @@ Notice NoticeCells(int cols, int rows, Extent needed, WORD found) {
   int& y = notice.lines;
   for (const std::string& line : console::WrapWords(text, std::max(cols - 1, 1), true)) {
     if (y == rows) break;
-    const std::wstring wide = console::Utf16(line);
+    const std::wstring wide = io::Utf16(line);
     for (std::size_t x = 0; x < wide.size() && x < static_cast<std::size_t>(cols); ++x) {
       cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + x].Char.UnicodeChar =
           wide[x];

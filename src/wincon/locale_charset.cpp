@@ -11,7 +11,7 @@
 namespace terminal {
 
 LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
-    : codeset_(codeset), utf8_(console::NamesUtf8(codeset)) {
+    : codeset_(codeset), utf8_(io::NamesUtf8(codeset)) {
   for (std::size_t b = 0; b < glyphs_.size(); ++b) {
     const auto byte = static_cast<Byte>(b);
     const std::string_view glyph = console::Cp437Utf8(byte);

@@ -57,6 +57,11 @@ TEST(Checker, SplitsOutputIntoControlFunctions) {
 }
 
 // The checker itself: what the entries send passes, and a few foreign functions are flagged.
+TEST(Checker, FindsEveryTabStopFunction) {
+  EXPECT_EQ(testsupport::TabStopFunctions("a\tb\x1bH\x1b[3g\x1b[g\x1b[Z\x1b[2I\x1b[5G\x1b[H\r\n"),
+            (std::vector<std::string>{"\\x09", "\\EH", "\\E[3g", "\\E[g", "\\E[Z", "\\E[2I"}));
+}
+
 TEST(Checker, FlagsWhatTheEntryDoesNotSend) {
   struct Case {
     const char* term;
@@ -106,7 +111,8 @@ struct TermType {
 
 class Honest : public testing::TestWithParam<TermType> {};
 
-// Start, Down x 20, PgDn x 3, PgUp and Escape: all that is written is the entry's.
+// Start, Down x 20, PgDn x 3, PgUp and Escape: all that is written is the entry's, and none of
+// it sets, clears or moves by the user's tab stops.
 TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   const TermType type = GetParam();
   const TempDir dir;
@@ -129,6 +135,8 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
                                              : TerminfoChecker::FromCapabilities(kPlainAnsi);
   const std::vector<std::string> foreign = checker.Foreign(run.Pty().Output());
   EXPECT_TRUE(foreign.empty()) << testing::PrintToString(foreign);
+  const std::vector<std::string> tabs = testsupport::TabStopFunctions(run.Pty().Output());
+  EXPECT_TRUE(tabs.empty()) << testing::PrintToString(tabs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Honest,

@@ -77,6 +77,35 @@ std::vector<Record> Numbered(int n) {
   return records;
 }
 
+std::vector<Record> ThreePrinters() {
+  return {Record()
+              .Name("Alpha 9-Nadel")
+              .Set(kInit, "\x1b@")
+              .Set(kFettan,
+                   "\x1b"
+                   "E"),
+          Record()
+              .Name("Beta Laser")
+              .Set(kInit,
+                   "\x1b"
+                   "E")
+              .Set(kFettaus, "\x1b(s0B"),
+          Record().Name("Gamma").Set(kSchmalan, "\x0f")};
+}
+
+std::string NoiseRecord(int i) {
+  std::mt19937 generator(static_cast<unsigned>(i));
+  std::string record(kRecordSize, '\0');
+  for (char& c : record) c = static_cast<char>(generator() & 0xFF);
+  return record;
+}
+
+std::string NoiseRecords(int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i) bytes += NoiseRecord(i);
+  return bytes;
+}
+
 std::string EveryByteEverywhere() {
   std::string bytes;
   for (std::size_t k = 0; k < 256; ++k) {

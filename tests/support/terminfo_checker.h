@@ -21,6 +21,10 @@ std::vector<std::string> ControlFunctions(std::string_view output, bool utf8 = t
 // A control function in readable form: ESC as \E, other controls as \xNN.
 std::string Readable(std::string_view function);
 
+// The control functions of `output` that set, clear or move by tab stops (HT, HTS, TBC, CBT,
+// CHT), readable, in order: a program cannot know the user's stops, so it must use none.
+std::vector<std::string> TabStopFunctions(std::string_view output, bool utf8 = true);
+
 class TerminfoChecker {
  public:
   // The entry of `term` as `infocmp -1 -x term` prints it; throws std::runtime_error where

@@ -19,7 +19,6 @@ struct MoveCase {
   const char* bytes;   // what AppendMove sends
   int cost;            // and its length, or the resend cost
   Move::Horizontal h;  // the horizontal part chosen (kNone also for a CUP)
-  int tab = -1;        // the terminal's one tab stop, -1: none known
 };
 
 TEST(CursorMoves, CheapestWayAndItsBytes) {
@@ -60,22 +59,10 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
        H::kNone},
       {"three rows down on an unknown type: LF", plain, 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
       {"two columns left on an unknown type: BS", plain, 4, 30, 4, 28, -1, "\b\b", 2, H::kBs},
-      // The one tab stop: HT from left of it, CR and HT from its right or an unknown column.
-      {"to the tab stop from its left: HT", Xterm(), 4, 5, 4, 21, -1, "\t", 1, H::kTab, 21},
-      {"to the tab stop from its right: CR HT", Xterm(), 4, 45, 4, 21, -1, "\r\t", 2, H::kCrTab,
-       21},
-      {"next row's tab stop: LF CR HT", Xterm(), 4, 45, 5, 21, -1, "\n\r\t", 3, H::kCrTab, 21},
-      {"unknown column to the tab stop: CR HT", Xterm(), 4, -1, 4, 21, -1, "\r\t", 2, H::kCrTab,
-       21},
-      {"one column right of the tab stop: CUF", Xterm(), 4, 21, 4, 22, -1, "\x1b[C", 3, H::kForward,
-       21},
-      {"beside the tab stop: CHA", Xterm(), 4, 45, 4, 22, -1, "\x1b[23G", 5, H::kAbsolute, 21},
-      {"tab stop as HT spells it (ansi: CHT)", ansi, 4, 5, 4, 21, -1, "\x1b[I", 3, H::kTab, 21},
-      {"no stop known: CHA", Xterm(), 4, 45, 4, 21, -1, "\x1b[22G", 5, H::kAbsolute},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend, c.tab);
+    const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend);
     std::string out;
     AppendMove(c.caps, m, c.from_row, c.from_col, c.row, c.col, out);
     EXPECT_EQ(out, c.bytes);

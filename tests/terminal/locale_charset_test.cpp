@@ -80,20 +80,20 @@ class UserCodesetTest : public ::testing::Test {
 
 TEST_F(UserCodesetTest, FollowsTheLocaleVariablesInTheirOrder) {
   ::setenv("LANG", "C.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_CTYPE", "C", 1);
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
 }
 
 TEST_F(UserCodesetTest, ALocaleThatIsNotInstalledIsTakenByItsName) {
   ::setenv("LC_ALL", "xx_YY.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.utf8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.ISO-8859-1", 1);
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
 }
 
 // An installed 8-bit locale is taken by its character set (compiled by localedef where the
@@ -105,7 +105,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
       locpath != nullptr ? std::optional<std::string>(locpath) : std::nullopt;
   if (!latin1.LocPath().empty()) ::setenv("LOCPATH", latin1.LocPath().c_str(), 1);
   ::setenv("LC_ALL", testsupport::Latin1Locale::kName, 1);
-  const std::string codeset = console::UserCodeset();
+  const std::string codeset = io::UserCodeset();
   if (saved_locpath) {
     ::setenv("LOCPATH", saved_locpath->c_str(), 1);
   } else {
@@ -124,7 +124,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
 }
 
 TEST_F(UserCodesetTest, NoLocaleIsAscii) {
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ int main() {
       !::GetConsoleMode(out, &mode)) {
     return 2;
   }
-  const std::string text = console::Utf8(argv[1]);
+  const std::string text = io::Utf8(argv[1]);
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(out), _O_WRONLY);
   if (fd < 0 || ::_dup2(fd, 1) != 0) return 3;
-  return console::WriteAll(1, text) ? 0 : 1;
+  return io::WriteAll(1, text) ? 0 : 1;
 }

@@ -17,6 +17,11 @@ namespace converter {
 
 namespace {
 
+using io::LinkRule;
+using io::ResolvedName;
+using io::ResolveName;
+using io::UniqueFd;
+
 // How long an in-place write waits for another writer of the same file, and how often it looks.
 constexpr std::chrono::seconds kLockWait{5};
 constexpr std::chrono::nanoseconds kLockPoll = std::chrono::milliseconds{10};

@@ -20,7 +20,7 @@ std::size_t ReadStandardInput(std::span<char> into, std::string_view name) {
 
 void WriteStandardOutput(std::string_view bytes, std::string_view name) {
   // WriteAll stops at the first refused write, so errno is still that write's.
-  if (!console::WriteAll(STDOUT_FILENO, bytes)) {
+  if (!io::WriteAll(STDOUT_FILENO, bytes)) {
     IoStop(PcErrorNumber(errno, IoKind::kWrite), "write", name);
   }
 }

@@ -332,25 +332,25 @@ class Writer {
   std::wstring BackupPath(const std::wstring& path) const {
     const std::size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::string entry = console::Utf8(path.substr(folder.size()));
+    const std::string entry = io::Utf8(path.substr(folder.size()));
     const auto highest = [&] {
       unsigned long n = 0;
       WIN32_FIND_DATAW found{};
       const HANDLE find = ::FindFirstFileW((path + L".~*~").c_str(), &found);
       if (find == INVALID_HANDLE_VALUE) return n;
       do {
-        n = std::max(n, BackupNumber(console::Utf8(found.cFileName), entry));
+        n = std::max(n, BackupNumber(io::Utf8(found.cFileName), entry));
       } while (::FindNextFileW(find, &found));
       ::FindClose(find);
       return n;
     };
     const std::string name = BackupName(entry, backup_, highest);
-    return name.empty() ? L"" : folder + console::Utf16(name);
+    return name.empty() ? L"" : folder + io::Utf16(name);
   }
 
   // What messages call the backup: the name as given, with the backup's ending.
   std::string BackupShown(const std::wstring& path, const std::wstring& backup) const {
-    return name_ + console::Utf8(backup.substr(path.size()));
+    return name_ + io::Utf8(backup.substr(path.size()));
   }
 
   // Before a write in place: the old bytes copied to the backup.
@@ -416,7 +416,7 @@ int PcErrorNumber(DWORD err, IoKind kind) {
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
-  std::wstring path = console::Utf16(name_);
+  std::wstring path = io::Utf16(name_);
   if (named == Named::kByProgram) {
     Entry entry;
     if (const DWORD err = Look(path, named, entry)) Fail(err, IoKind::kOpen, "open", name_);
@@ -461,7 +461,7 @@ void WriteFile(const std::string& name, std::string_view bytes, Named named,
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
                const WriteCalls& calls, const Backup& backup) {
   const Writer writer(name, pieces, calls, backup);
-  std::wstring path = console::Utf16(name);
+  std::wstring path = io::Utf16(name);
   Entry entry;
   if (const DWORD err = Look(path, named, entry)) writer.Stop(err, IoKind::kOpen, "create");
   writer.To(path, entry);

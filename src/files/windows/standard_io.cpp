@@ -21,7 +21,7 @@ bool IdentityOf(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
 // The identity of the file `name` leads to, links followed, or of the standard stream `stream`.
 bool IdentityOf(const std::string* name, DWORD stream, BY_HANDLE_FILE_INFORMATION& info) {
   if (name == nullptr) return IdentityOf(::GetStdHandle(stream), info);
-  const HANDLE h = ::CreateFileW(console::Utf16(*name).c_str(), FILE_READ_ATTRIBUTES,
+  const HANDLE h = ::CreateFileW(io::Utf16(*name).c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool known = IdentityOf(h, info);
@@ -44,7 +44,7 @@ std::size_t ReadStandardInput(std::span<char> into, std::string_view name) {
 
 void WriteStandardOutput(std::string_view bytes, std::string_view name) {
   // WriteAll stops at the first refused write, so the last error is still that write's.
-  if (!console::WriteAll(1, bytes)) {
+  if (!io::WriteAll(1, bytes)) {
     IoStop(PcErrorNumber(::GetLastError(), IoKind::kWrite), "write", name);
   }
 }

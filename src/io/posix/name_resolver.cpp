@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace converter {
+namespace io {
 
 namespace {
 
@@ -106,4 +106,4 @@ int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out) {
   }
 }
 
-}  // namespace converter
+}  // namespace io

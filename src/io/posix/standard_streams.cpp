@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace console {
+namespace io {
 
 bool OpenClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -29,4 +29,4 @@ bool IsTerminal(int fd) {
   return ::isatty(fd) == 1;
 }
 
-}  // namespace console
+}  // namespace io

@@ -6,7 +6,7 @@
 
 #include "io/printable.h"
 
-namespace console {
+namespace io {
 
 std::string UserCodeset() {
   constexpr const char* kAscii = "ANSI_X3.4-1968";
@@ -23,4 +23,4 @@ std::string UserCodeset() {
   return kAscii;
 }
 
-}  // namespace console
+}  // namespace io

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace console {
+namespace io {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool IsTerminal(int fd) {
   return ::GetConsoleMode(h, &mode) != 0;
 }
 
-}  // namespace console
+}  // namespace io

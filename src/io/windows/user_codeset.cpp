@@ -2,10 +2,10 @@
 // (WriteConsoleW) and files and pipes get as it is.
 #include "io/printable.h"
 
-namespace console {
+namespace io {
 
 std::string UserCodeset() {
   return "UTF-8";
 }
 
-}  // namespace console
+}  // namespace io

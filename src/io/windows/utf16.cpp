@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace console {
+namespace io {
 
 std::wstring Utf16(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -24,4 +24,4 @@ std::string Utf8(std::wstring_view utf16) {
   return out;
 }
 
-}  // namespace console
+}  // namespace io

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace io {
 
 // `utf8` as UTF-16; a byte that is no UTF-8 becomes U+FFFD.
 std::wstring Utf16(std::string_view utf8);
 // `utf16` as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8(std::wstring_view utf16);
 
-}  // namespace console
+}  // namespace io

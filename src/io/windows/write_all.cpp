@@ -9,7 +9,7 @@
 
 #include "io/windows/utf16.h"
 
-namespace console {
+namespace io {
 
 namespace {
 
@@ -61,4 +61,4 @@ void WriteWithoutWaiting(int fd, std::string_view bytes) {
   WriteAll(fd, bytes);
 }
 
-}  // namespace console
+}  // namespace io

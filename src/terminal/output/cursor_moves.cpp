@@ -1,5 +1,5 @@
 // Cursor moves by cost: absolute (CUP, VPA, CHA), relative (CUU, CUD, CUF, CUB), single steps
-// (LF, RI, CR, BS, HT), or re-sending the cells in between; a way the terminal lacks costs too
+// (LF, RI, CR, BS), or re-sending the cells in between; a way the terminal lacks costs too
 // much.
 #include "terminal/output/cursor_moves.h"
 
@@ -47,8 +47,7 @@ bool ResendMayWin(int from_col, int col) {
   return from_col >= 0 && n > 0 && n < CsiCost(n);
 }
 
-Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend,
-                  int tab) {
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend) {
   using V = Move::Vertical;
   using H = Move::Horizontal;
   if (from_row == row && from_col == col) return {};
@@ -81,12 +80,6 @@ Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int
     } else if (from_col >= 0) {
       if (caps.cuf) Keep(CsiCost(col - from_col), H::kForward, h_cost, h);
       if (resend >= 0) Keep(resend, H::kResend, h_cost, h);
-    }
-    if (col == tab) {
-      // HT from left of the stop; from anywhere else, or an unknown column, CR first.
-      const int ht = static_cast<int>(caps.ht.size());
-      if (from_col >= 0 && from_col < col) Keep(ht, H::kTab, h_cost, h);
-      Keep(1 + ht, H::kCrTab, h_cost, h);
     }
   }
   if (v_cost + h_cost < cup) return {v_cost + h_cost, false, v, h};
@@ -137,13 +130,6 @@ void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col,
       break;
     case Move::Horizontal::kBs:
       out.append(static_cast<std::size_t>(from_col - col), seq::kBs);
-      break;
-    case Move::Horizontal::kTab:
-      out += caps.ht;
-      break;
-    case Move::Horizontal::kCrTab:
-      out += seq::kCr;
-      out += caps.ht;
       break;
   }
 }

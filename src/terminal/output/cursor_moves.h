@@ -17,8 +17,7 @@ int CupCost(int row, int col);
 // to the column.
 struct Move {
   enum class Vertical { kNone, kLf, kDown, kUp, kReverseIndex, kAbsolute };
-  // kTab: HT to the tab stop; kCrTab: CR, then HT to it.
-  enum class Horizontal { kNone, kCr, kAbsolute, kForward, kBack, kBs, kResend, kTab, kCrTab };
+  enum class Horizontal { kNone, kCr, kAbsolute, kForward, kBack, kBs, kResend };
   int cost = 0;
   bool cup = false;
   Vertical v = Vertical::kNone;
@@ -33,10 +32,8 @@ bool ResendMayWin(int from_col, int col);
 // The cheapest way from (from_row, from_col) to (row, col), 0-based, among the moves the
 // terminal has (CR, LF and BS it always has); from_row or from_col -1 is unknown. `resend` is
 // what re-sending the cells in between costs, -1 where it is impossible (only asked for where
-// ResendMayWin). `tab` is the column of the terminal's one tab stop, -1 where it has not just
-// one known stop. On a tie the earlier of the ways counts.
-Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend,
-                  int tab = -1);
+// ResendMayWin). On a tie the earlier of the ways counts.
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend);
 
 // Appends the bytes of move `m` from (from_row, from_col) to (row, col), all but the cells of
 // Horizontal::kResend, which the caller sends after them.

@@ -173,7 +173,7 @@ class Terminal final : public console::Display {
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
-      console::WriteWithoutWaiting(fd_, bytes);
+      io::WriteWithoutWaiting(fd_, bytes);
     } else {
       Write(bytes);
     }
@@ -235,7 +235,7 @@ class Terminal final : public console::Display {
     if (restored_) return;
     if (!Collect()) HungUp();
     if (events_.empty() && !interrupted_) return;
-    Take(input);
+    MoveEventsInto(input);
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
   }
@@ -283,7 +283,7 @@ class Terminal final : public console::Display {
   // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
   // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
   // keys typed after it come once the stop is over.
-  void Take(Input& input) {
+  void MoveEventsInto(Input& input) {
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
@@ -321,7 +321,7 @@ class Terminal final : public console::Display {
 
   bool Write(std::string_view bytes) {
     if (hung_up_) return false;
-    if (console::WriteAll(fd_, bytes)) return true;
+    if (io::WriteAll(fd_, bytes)) return true;
     hung_up_ = true;
     mode_->MarkHungUp();
     return false;
@@ -394,7 +394,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
-    error = console::Tr(descriptors ? kNoDescriptor : otherwise);
+    error = io::Tr(descriptors ? kNoDescriptor : otherwise);
     status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
   };
@@ -405,8 +405,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   const char* term = std::getenv("TERM");
   TermCaps caps = CapsFromTerminfo(term);
   if (!caps.cup) {
-    error = console::Fill(console::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen"),
-                          {console::Printable(term != nullptr ? term : "")});
+    error = io::Fill(io::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen"),
+                     {io::Printable(term != nullptr ? term : "")});
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;
@@ -424,7 +424,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(console::UserCodeset(), console::Cp437Ascii),
+                                    LocaleCharset(io::UserCodeset(), console::Cp437Ascii),
                                     monochrome, stdout_is_console, with_mouse);
 }
 
