@@ -200,20 +200,27 @@ class Terminal final : public console::Display {
   void Act(unsigned signals, const Page& page) {
     if (signals == 0 || restored_) return;
     if ((signals & kSigEnd) != 0) EndInOrder(mode_->EndingSignal(), page);
+    bool repaint = false;
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
       if (!Write(PutBack(console::CursorAfter::kPageCursor))) HungUp();
       mode_->Suspend();
-      Repaint();
+      repaint = true;
     }
     if ((signals & kSigCont) != 0) {
       // Whoever had the terminal meanwhile may have changed its settings, modes and picture.
       mode_->Reenter();
       mouse_.Forget();
-      Repaint();
+      repaint = true;
     }
-    if ((signals & kSigWinch) != 0) Repaint();
+    if ((signals & kSigWinch) != 0) repaint = true;
+    // Painted at once, before any key that came meanwhile is read: whether Enter is dropped
+    // behind the notice must follow the picture for the terminal's new size.
+    if (repaint) {
+      Repaint();
+      Present(page);
+    }
     // Ctrl-Break goes with the next input handed out.
     if ((signals & kSigInt) != 0) interrupted_ = true;
   }
