@@ -1,8 +1,9 @@
 # The one entry point: make, make run, make test, make install/uninstall, make deb, make lint,
-# make bench, make fuzz, make check-memory, make web, make test-web, make bench-web,
-# make screenshot-web, make clean.
+# make bench, make fuzz, make check-memory, make windows, make test-windows, make web,
+# make test-web, make bench-web, make screenshot-web, make clean.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WIN_BUILD  ?= build-windows
 DEB_BUILD  ?= build-deb
 # The browser build: emscripten's tree, and the static site it makes.
 WASM_BUILD ?= build-wasm
@@ -15,9 +16,9 @@ CMAKE_FLAGS = -DDAT2TDT_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 # compilers see every file with warnings as errors; GCC's sanitizers otherwise.
 ASAN_CXX   ?= $(if $(shell command -v clang++),clang++,g++)
 
-.PHONY: all deps-build deps-test deps-package deps-dev build test test-normal test-asan run \
-        screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory format clean \
-        deps-web web test-web bench-web screenshot-web
+.PHONY: all deps-build deps-test deps-package deps-dev deps-windows build test test-normal \
+        test-asan run screenshot install uninstall deb lint bench fuzz fuzz-smoke check-memory \
+        windows test-windows format clean deps-web web test-web bench-web screenshot-web
 
 all: build
 
@@ -29,6 +30,8 @@ deps-package:
 	@scripts/install-deps package
 deps-dev:
 	@scripts/install-deps dev
+deps-windows:
+	@scripts/install-deps windows
 deps-web:
 	@scripts/install-deps web
 
@@ -50,6 +53,21 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# dat2tdt.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically, packed as
+# $(WIN_BUILD)/dat2tdt-VERSION-win64.zip.
+WIN_CMAKE = cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+windows: deps-windows
+	$(WIN_CMAKE) >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target dat2tdt zip
+
+# The Windows build's tests under Wine: the neutral unit tests, the console display against a
+# fake console, the file layer, and the exe in tmux beside the Linux build.
+test-windows: deps-windows build
+	$(WIN_CMAKE) -DDAT2TDT_TESTS=ON -DDAT2TDT_LINUX_BINARY=$(abspath $(BUILD))/dat2tdt >/dev/null
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 
 # Runs the program on the sample collection in a scratch directory: build/run/drucker.tdt.
 run: deps-build build

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace bench {
 
@@ -93,7 +93,7 @@ std::size_t CellDiffBound::Runs(const console::Page& from, const console::Page& 
       bytes += MoveCost(x_, y_, col, row);
       for (; col < console::Page::kColumns && !(from.at(col, row) == to.at(col, row)); ++col) {
         const console::Cell& cell = to.at(col, row);
-        bytes += ColourCost(attr_, cell.attr) + terminal::Cp437Utf8(cell.ch).size();
+        bytes += ColourCost(attr_, cell.attr) + console::Cp437Utf8(cell.ch).size();
         attr_ = cell.attr;
       }
       // A run that fills the row to its end leaves the cursor on the last column.

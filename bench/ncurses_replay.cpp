@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "bench_terminal.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace bench {
 
@@ -117,7 +117,7 @@ std::string NcursesReplay::Frame(const console::Page& page) {
         }
         pair = made;
       }
-      const wchar_t glyph[2] = {static_cast<wchar_t>(terminal::Cp437ToUnicode(cell.ch)), L'\0'};
+      const wchar_t glyph[2] = {static_cast<wchar_t>(console::Cp437ToUnicode(cell.ch)), L'\0'};
       setcchar(&row[static_cast<std::size_t>(x)], glyph, look, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, y, 0, row.data(), console::Page::kColumns);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_terminal.h"
+#include "console/glyphs_cp437.h"
 #include "frame_bound.h"
 #include "google_bench.h"
 #include "list_pages.h"
@@ -15,7 +16,6 @@
 #include "report.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
-#include "terminal/glyphs_cp437.h"
 #include "terminal/output/frame_presenter.h"
 #include "terminal/term_caps.h"
 
@@ -42,7 +42,7 @@ std::vector<Case> Cases() {
 }
 
 const terminal::LocaleCharset& Utf8() {
-  static const terminal::LocaleCharset charset("UTF-8", terminal::Cp437Ascii);
+  static const terminal::LocaleCharset charset("UTF-8", console::Cp437Ascii);
   return charset;
 }
 

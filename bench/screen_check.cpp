@@ -1,7 +1,7 @@
 // Cell-by-cell comparison of libvterm's screen with the page the program meant to show.
 #include "screen_check.h"
 
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace bench {
 
@@ -19,7 +19,7 @@ std::string Difference(const testsupport::VtermScreen& screen, const console::Pa
       const auto cell = screen.At(y, x);
       const console::Cell want = page.at(x, y);
       const int want_attr = want.attr & shown_bits;
-      if (cell.ch != terminal::Cp437ToUnicode(want.ch) ||
+      if (cell.ch != console::Cp437ToUnicode(want.ch) ||
           testsupport::PcAttr(cell, eight_colour) != want_attr) {
         return "cell at row " + std::to_string(y + 1) + ", column " + std::to_string(x + 1) +
                ": shows U+" + std::to_string(static_cast<unsigned>(cell.ch)) + " in attribute " +

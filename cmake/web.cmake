@@ -1,14 +1,14 @@
 # The browser build, configured by emcmake: the one program with the page as its display, and
 # the static site around it. Nothing of the terminal's tty, terminfo or signals is in it.
 # src/web/main.cpp stands for src/main.cpp.
-set(web_sources ${PROJECT_SOURCE_DIR}/src/terminal/glyphs_cp437.cpp
-                ${PROJECT_SOURCE_DIR}/src/terminal/locale_charset.cpp)
+set(web_sources ${PROJECT_SOURCE_DIR}/src/terminal/locale_charset.cpp)
 foreach(room io console files screen toolkit converter cli web)
   file(GLOB_RECURSE room_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp)
   list(APPEND web_sources ${room_sources})
 endforeach()
 # The terminal's side of the command line, and any room's Windows half, stay out.
-list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/|/windows/")
+# Matched below src/, so that a checkout in a folder named windows keeps its sources.
+list(FILTER web_sources EXCLUDE REGEX "/src/cli/terminal/|/src/[a-z_]+/(.*/)?windows/")
 
 set(DAT2TDT_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the static site is made")
 add_executable(dat2tdt ${web_sources})

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/glyphs_cp437.h"
 #include "screen_check.h"
 #include "support/vterm_screen.h"
-#include "terminal/glyphs_cp437.h"
 #include "terminal/output/frame_presenter.h"
 
 namespace {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 64) != 0) caps.hpa = caps.vpa = {};
   if ((flags & 128) != 0) caps.ri.clear();
   // The check compares Unicode glyphs.
-  static const terminal::LocaleCharset utf8("UTF-8", terminal::Cp437Ascii);
+  static const terminal::LocaleCharset utf8("UTF-8", console::Cp437Ascii);
   terminal::FramePresenter presenter(caps, false, utf8);
   testsupport::VtermScreen screen;
   console::Page page;

@@ -30,8 +30,8 @@ namespace cli {
 
 namespace {
 
-using console::Fill;
-using console::Tr;
+using io::Fill;
+using io::Tr;
 using terminal::LocaleCharset;
 
 constexpr const char* kTdtName = "drucker.tdt";
@@ -43,7 +43,7 @@ constexpr int kRefused = 1;
 
 // A script reads whatever it cannot type as '?', the same in the list and in a name it gives.
 LocaleCharset UserCharset() {
-  return {console::UserCodeset(), [](Byte) { return '?'; }};
+  return {io::UserCodeset(), [](Byte) { return '?'; }};
 }
 
 // UTF-8 text in the user's character set, '?' for each character the set lacks.
@@ -72,7 +72,7 @@ std::size_t LoadTable(const Options& options) {
   const std::size_t held = converter::LoadAndCount(options.file, DatNamed(options));
   if (held > converter::kMaxEntries) {
     Complain(Fill(Tr("%1: die Sammlung hält %2 Einträge; benutzt werden die ersten %3"),
-                  {console::Printable(options.file), std::to_string(held),
+                  {io::Printable(options.file), std::to_string(held),
                    std::to_string(converter::kMaxEntries)}));
   }
   return held;
@@ -91,7 +91,7 @@ Word ChosenEntry(const Options& options, std::size_t held, const LocaleCharset& 
   if (found.entry != 0) return found.entry;
   constexpr std::size_t kShownCandidates = 10;
   std::string message;
-  const std::string file = console::Printable(options.file);
+  const std::string file = io::Printable(options.file);
   if (found.ambiguous) {
     message = Fill(found.candidates.size() > kShownCandidates
                        ? Tr("%1: %2 passt auf %3 Einträge, die ersten zehn:")
@@ -143,14 +143,14 @@ struct Ends {
 std::string Refusal(const Options& options, const Ends& ends) {
   const bool from_stdin = ends.input == kStandardStream;
   const bool to_stdout = ends.output == kStandardStream;
-  if (from_stdin && console::WasClosed(STDIN_FILENO)) {
+  if (from_stdin && io::WasClosed(STDIN_FILENO)) {
     return Fill(Tr("%1 ist geschlossen"), {Tr(kStdinName)});
   }
-  if (to_stdout && console::WasClosed(STDOUT_FILENO)) {
+  if (to_stdout && io::WasClosed(STDOUT_FILENO)) {
     return Fill(Tr("%1 ist geschlossen"), {Tr(kStdoutName)});
   }
   // As gzip does: bytes that may hold escape sequences would act on the terminal.
-  if (ends.raw && to_stdout && !options.force && ::isatty(STDOUT_FILENO) == 1) {
+  if (ends.raw && to_stdout && !options.force && io::IsTerminal(STDOUT_FILENO)) {
     // A driver is also there to be read: --show gives it as text.
     return Fill(options.action == Action::kSelect
                     ? Tr("%1 ist ein Terminal: mit --show lesen, mit --output=DATEI in eine "
@@ -277,8 +277,8 @@ int Compile(const Options& options) {
   const auto fault = ReadText([&input](std::span<char> into) { return input.Read(into); }, take);
   input.Close();
   if (fault) {
-    Complain((from_stdin ? std::string(Tr(kStdinName)) : console::Printable(options.argument)) +
-             ":" + std::to_string(fault->line) + ": " + fault->reason);
+    Complain((from_stdin ? std::string(Tr(kStdinName)) : io::Printable(options.argument)) + ":" +
+             std::to_string(fault->line) + ": " + fault->reason);
     return kTextFault;
   }
   if (options.check) return 0;

@@ -31,7 +31,7 @@ int Run(int argc, char** argv) {
     return kBadCommandLine;
   }
   // The screen program keeps the PC line, which lands where its user is looking.
-  if (options->action != Action::kScreen) console::SetStopForm(console::StopForm::kMessage);
+  if (options->action != Action::kScreen) files::SetStopForm(files::StopForm::kMessage);
   switch (options->action) {
     case Action::kScreen:
       return RunScreen(*options);
@@ -58,8 +58,10 @@ int Run(int argc, char** argv) {
 int Main(int argc, char** argv) {
   // Before anything opens a file, so that none of them becomes standard output or error.
   if (int status = 0; !TakeClosedStandardStreams(status)) return status;
-  console::StartTranslation();
+  io::StartTranslation();
+#if defined(SIGXFSZ)
   std::signal(SIGXFSZ, SIG_IGN);  // past a file size limit a write fails (EFBIG) and is reported
+#endif
   EndUncaughtForWantOfMemory();
   try {
     return Run(argc, argv);

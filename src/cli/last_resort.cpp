@@ -30,7 +30,7 @@ constexpr std::string_view kNoMemory = "dat2tdt: zu wenig Arbeitsspeicher\n";
 // Memory ran out where not even the orderly end can run.
 [[noreturn]] void EndForWantOfMemory() {
   RestoreScreenInEmergency();
-  console::WriteAll(STDERR_FILENO, kNoMemory);
+  io::WriteAll(STDERR_FILENO, kNoMemory);
   // Nothing may run now that allocates, such as the destructors of the half-ended console.
   ::_exit(kFailed);
 }
@@ -52,7 +52,7 @@ constexpr std::string_view kNoMemory = "dat2tdt: zu wenig Arbeitsspeicher\n";
 }  // namespace
 
 bool TakeClosedStandardStreams(int& status) {
-  if (console::OpenClosedStandardStreams()) return true;
+  if (io::OpenClosedStandardStreams()) return true;
   if (errno == EMFILE || errno == ENFILE) {
     Complain("keine freien Dateideskriptoren (/dev/null lässt sich nicht öffnen)");
     status = kNoDescriptor;
@@ -73,7 +73,7 @@ int OutOfMemory() {
   } catch (const std::bad_alloc&) {
     EndForWantOfMemory();
   }
-  console::WriteAll(STDERR_FILENO, kNoMemory);
+  io::WriteAll(STDERR_FILENO, kNoMemory);
   return kFailed;
 }
 

@@ -15,8 +15,8 @@ namespace cli {
 
 namespace {
 
-using console::Fill;
-using console::Tr;
+using io::Fill;
+using io::Tr;
 
 // Values of the options without a short form.
 enum : int { kDumpOption = 256, kCompileOption, kNoMouseOption, kForceOption, kShowOption };
@@ -116,6 +116,10 @@ std::optional<Options> ParseOptions(std::span<char* const> args, std::string& er
     const std::string_view element = argv[static_cast<std::size_t>(optind - 1)];
     if (c == '?') return refuse(Refusal(element));
     if (c == ':') {
+      // The BSD getopt_long of mingw-w64 answers ':' for a value given to an option without
+      // one, too.
+      const option* o = Known(optopt);
+      if (o != nullptr && o->has_arg == no_argument) return refuse(Refusal(element));
       return refuse(Fill(Tr("%1 braucht einen Wert"), {Quoted(TypedName(optopt, element))}));
     }
     const std::string value = optarg != nullptr ? optarg : "";

@@ -1,5 +1,5 @@
 // Where the screen program is shown: the build links one definition, the controlling terminal
-// on a POSIX system or the page in a browser.
+// on a POSIX system, the console window on Windows or the page in a browser.
 #pragma once
 
 #include <memory>

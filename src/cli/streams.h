@@ -14,7 +14,7 @@ namespace cli {
 
 // The name that stands for standard input or output.
 inline constexpr std::string_view kStandardStream = "-";
-// What messages call the two streams, in German; console::Tr gives them in the reader's
+// What messages call the two streams, in German; io::Tr gives them in the reader's
 // language.
 inline constexpr const char* kStdinName = N_("Standardeingabe");
 inline constexpr const char* kStdoutName = N_("Standardausgabe");

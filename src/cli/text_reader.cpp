@@ -3,8 +3,6 @@
 // reader cannot see (a byte order mark, a no-break space, a lone CR) are named where they stand.
 #include "cli/text_reader.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -16,15 +14,16 @@
 
 #include "cli/streams.h"
 #include "cli/text_format.h"
+#include "console/glyphs_cp437.h"
+#include "console/utf8.h"
 #include "io/translation.h"
-#include "terminal/glyphs_cp437.h"
 
 namespace cli {
 
 namespace {
 
-using console::Fill;
-using console::Tr;
+using io::Fill;
+using io::Tr;
 
 using converter::Druckerdef;
 using converter::kFieldCapacity;
@@ -58,43 +57,21 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, end);
 }
 
-// UTF-8 to code points, by iconv, which refuses broken, overlong and surrogate sequences. Its
-// wchar_t (UCS-4 in glibc) is built in, so no conversion module needs to be found at run time;
-// it takes code points past Unicode's last one, which are refused here.
+// UTF-8 to code points, strictly: broken, overlong and surrogate sequences and code points past
+// Unicode's last one are refused.
 class Utf8Decoder {
  public:
-  Utf8Decoder() : cd_(::iconv_open("WCHAR_T", "UTF-8")) {}
-  ~Utf8Decoder() {
-    if (Opened()) ::iconv_close(cd_);
-  }
-  Utf8Decoder(const Utf8Decoder&) = delete;
-  Utf8Decoder& operator=(const Utf8Decoder&) = delete;
-
   std::u32string Decode(std::string_view utf8) const {
-    if (!Opened()) throw Fault{Tr("keine Umwandlung aus UTF-8 verfügbar")};
-    std::string out(4 * utf8.size(), '\0');
-    char* in_at = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    char* out_at = out.data();
-    std::size_t out_left = out.size();
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (::iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
-      throw Fault{Tr("kein gültiges UTF-8")};
-    }
-    std::u32string code_points((out.size() - out_left) / 4, U'\0');
-    std::memcpy(code_points.data(), out.data(), 4 * code_points.size());
-    for (const char32_t cp : code_points) {
-      if (cp > 0x10FFFF) throw Fault{Tr("kein gültiges UTF-8")};
+    std::u32string code_points;
+    while (!utf8.empty()) {
+      const console::Utf8Front front = console::DecodeUtf8Front(utf8);
+      if (front.kind != console::Utf8Front::Kind::kCharacter)
+        throw Fault{Tr("kein gültiges UTF-8")};
+      code_points += front.cp;
+      utf8.remove_prefix(front.length);
     }
     return code_points;
   }
-
- private:
-  static_assert(sizeof(wchar_t) == sizeof(char32_t));
-  // iconv_open's failure is (iconv_t)-1; compared as a number, so no pointer is made from one.
-  bool Opened() const { return reinterpret_cast<std::intptr_t>(cd_) != -1; }
-
-  iconv_t cd_;
 };
 
 constexpr char32_t kByteOrderMarkCp = U'\uFEFF';
@@ -183,7 +160,7 @@ std::string_view ReadQuoted(std::string_view rest, std::string& bytes, const Utf
     const std::string_view character = std::string_view(text).substr(at, end - at);
     at = end;
     if (cp == U'\t') throw Fault{Tr("Tabulator im Text (als Zahl 9 schreiben)")};
-    const Byte b = terminal::UnicodeToCp437(cp);
+    const Byte b = console::UnicodeToCp437(cp);
     if (b == '?' && cp != U'?')
       throw Fault{Fill(Tr("%1 gibt es in Codepage 437 nicht"), {Quoted(character)})};
     bytes += static_cast<char>(b);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/text_format.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace cli {
 
@@ -47,7 +47,7 @@ std::string Tokens(std::span<const Byte> bytes, Style style) {
     std::string text(1, kQuote);
     for (; i < bytes.size() && IsText(bytes[i], style); ++i) {
       if (bytes[i] == kQuote) text += kQuote;
-      text += terminal::Cp437Utf8(bytes[i]);
+      text += console::Cp437Utf8(bytes[i]);
     }
     text += kQuote;
     AppendToken(out, text);

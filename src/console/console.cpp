@@ -18,7 +18,7 @@ Word WindMin = 0;
 Word WindMax = (kRows - 1) << 8 | (kColumns - 1);
 
 namespace detail {
-std::array<VideoBuffer, 2> video_memory{};
+std::array<std::array<Byte, 0x10000>, 2> video_memory{};
 }  // namespace detail
 
 namespace {
@@ -117,7 +117,7 @@ void WriteStdout(std::string_view bytes) {
   if (Started() && (display == nullptr || display->StdoutIsConsole())) {
     WriteConsole(bytes);
   } else {
-    WriteAll(STDOUT_FILENO, bytes);
+    io::WriteAll(STDOUT_FILENO, bytes);
   }
 }
 
@@ -166,9 +166,7 @@ void WriteConsole(std::string_view bytes) {
 }
 
 void ResetScreen(Byte mode) {
-  for (const Word segment : {kMonoSegment, kColourSegment}) {
-    std::memset(&Mem(segment, 0), 0, 0x10000);
-  }
+  for (auto& segment : detail::video_memory) segment.fill(0);
   video_mode = (mode == 7 || mode <= 3) ? mode : 3;
   for (int y = 0; y < kRows; ++y) {
     for (int x = 0; x < kColumns; ++x) {
@@ -186,7 +184,10 @@ void ResetScreen(Byte mode) {
 }
 
 const Page& CurrentPage() {
-  Page& page = detail::video_memory[VisibleSegment() != kMonoSegment].page;
+  // The cells lie in video memory as in a Page, character and attribute by turns.
+  static_assert(sizeof(Page::cells) == kPageBytes);
+  static Page page;
+  std::memcpy(page.cells.data(), &Visible(0, 0, 0), sizeof page.cells);
   page.cursor_x = cursor_x;
   page.cursor_y = cursor_y;
   page.cursor_visible = (cursor_start & 0x20) == 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <string_view>
 
 #include "console/page.h"
@@ -25,29 +24,15 @@ extern Word WindMin;
 extern Word WindMax;
 
 namespace detail {
-// One 64 KiB video buffer. Its first kPageBytes are the cells of `page`, whose other fields
-// lie just before them: so the visible page is handed to a display where it lies, uncopied.
-struct VideoBuffer {
-  Page page;
-  std::array<Byte, 0x10000 - kPageBytes> rest;
-  // The buffer's byte at `offset`, counted from the page's first cell.
-  Byte& at(Word offset) {
-    return *(reinterpret_cast<Byte*>(this) + offsetof(VideoBuffer, page) + offsetof(Page, cells) +
-             offset);
-  }
-};
-static_assert(sizeof(Page::cells) == kPageBytes);
-static_assert(offsetof(VideoBuffer, rest) ==
-              offsetof(VideoBuffer, page) + offsetof(Page, cells) + kPageBytes);
-// Video memory: [0] the monochrome buffer (B000h), [1] the colour buffer (B800h). Exposed
-// only so that Mem inlines into the screen utilities' hot loop.
-extern std::array<VideoBuffer, 2> video_memory;
+// Video memory: [0] the monochrome buffer (B000h), [1] the colour buffer (B800h), 64 KiB each.
+// Declared here so that Mem can be inline.
+extern std::array<std::array<Byte, 0x10000>, 2> video_memory;
 }  // namespace detail
 
 // One byte of video memory. B000h addresses the monochrome buffer; every other segment
 // the colour buffer. Each segment is 64 KiB, so every 16-bit offset exists.
 inline Byte& Mem(Word segment, Word offset) {
-  return detail::video_memory[segment != kMonoSegment].at(offset);
+  return detail::video_memory[segment != kMonoSegment][offset];
 }
 
 // The current video mode: 0..3 colour text, 7 monochrome.
@@ -82,7 +67,7 @@ struct Registers {
 void VideoService(Registers& regs);
 
 // The visible page with the cursor, and whether the mouse is wanted: what a display is given
-// to show. Its cells are the video memory itself; the other fields are taken at each call.
+// to show. It is taken afresh at each call and stays as it is until the next one.
 const Page& CurrentPage();
 // The cursor shape set through the video service.
 Byte CursorStart();

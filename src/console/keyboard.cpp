@@ -23,12 +23,12 @@ struct QueuedMouse {
 };
 
 // Made on first use, not before main: a deque allocates as it is made, and memory that runs
-// out before main cannot be reported. Inlined, each use costs only the check that it is made.
-[[gnu::always_inline]] inline std::deque<Byte>& Keys() {
+// out before main cannot be reported.
+std::deque<Byte>& Keys() {
   static std::deque<Byte> keys;
   return keys;
 }
-[[gnu::always_inline]] inline std::deque<QueuedMouse>& Mouse() {
+std::deque<QueuedMouse>& Mouse() {
   static std::deque<QueuedMouse> mouse;
   return mouse;
 }
@@ -67,7 +67,7 @@ void WaitUntil(Ready ready, const char* reader) {
       std::abort();
     }
     // A wake-up without input (a signal, say) just means waiting again.
-    Take(display->WaitForInput(CurrentPage()));
+    Enqueue(display->WaitForInput(CurrentPage()));
   }
 }
 
@@ -97,7 +97,7 @@ Event ReadEvent() {
 
 bool KeyPressed() {
   if (Display* display = ShownOn(); Keys().empty() && display != nullptr) {
-    Take(display->ReadInput());
+    Enqueue(display->ReadInput());
   }
   return !Keys().empty() || break_pending;
 }
@@ -127,7 +127,7 @@ bool BreakPending() {
   return break_pending;
 }
 
-void Take(const Input& input) {
+void Enqueue(const Input& input) {
   const std::string_view codes = input.keys;
   std::size_t queued = 0;
   for (const PlacedMouseEvent& placed : input.mouse) {

@@ -35,7 +35,7 @@ bool MouseWaiting();
 void RequestBreak();
 bool BreakPending();
 // Queues the keys and mouse events of `input` in the order they came, and its Ctrl-Break.
-void Take(const Input& input);
+void Enqueue(const Input& input);
 // Empties the queue, forgets a pending Ctrl-Break and the wish for the mouse (start-up).
 void ClearKeys();
 

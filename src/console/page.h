@@ -13,7 +13,7 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The cells come last, so that a page can lie in front of the video memory that holds them.
+// The visible cells, row by row, and the cursor.
 struct Page {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;

@@ -1,10 +1,6 @@
-// Backup names: cp's values and abbreviations, its suffix rule, and numbered backups found by
-// reading the directory.
+// Backup names: cp's values and abbreviations, its suffix rule, and the numbers of numbered
+// backups.
 #include "files/backup.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -31,33 +27,6 @@ constexpr std::array<ControlName, 8> kControlNames{{
     {"numbered", BackupControl::kNumbered},
     {"t", BackupControl::kNumbered},
 }};
-
-// The highest N of the entries "<entry>.~N~" in `dir`; 0 where there is none.
-unsigned long HighestNumber(int dir, const std::string& entry) {
-  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  DIR* d = ::fdopendir(fd);
-  if (d == nullptr) {
-    ::close(fd);
-    return 0;
-  }
-  const std::string prefix = entry + ".~";
-  unsigned long highest = 0;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (!name.starts_with(prefix) || !name.ends_with("~") || name.size() < prefix.size() + 2) {
-      continue;
-    }
-    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 1);
-    unsigned long n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error == std::errc() && end == digits.data() + digits.size() && digits.front() != '0') {
-      highest = std::max(highest, n);
-    }
-  }
-  ::closedir(d);
-  return highest;
-}
 
 bool UsableSuffix(std::string_view suffix) {
   return !suffix.empty() && suffix.find('/') == std::string_view::npos;
@@ -96,7 +65,8 @@ std::string BackupSuffix(const std::optional<std::string>& given) {
   return env != nullptr && UsableSuffix(env) ? env : "~";
 }
 
-std::string BackupEntry(int dir, const std::string& entry, const Backup& backup) {
+std::string BackupName(const std::string& entry, const Backup& backup,
+                       const std::function<unsigned long()>& highest) {
   switch (backup.control) {
     case BackupControl::kNone:
       return "";
@@ -106,9 +76,24 @@ std::string BackupEntry(int dir, const std::string& entry, const Backup& backup)
     case BackupControl::kNumbered:
       break;
   }
-  const unsigned long highest = HighestNumber(dir, entry);
-  if (highest == 0 && backup.control == BackupControl::kExisting) return entry + backup.suffix;
-  return entry + ".~" + std::to_string(highest + 1) + "~";
+  const unsigned long n = highest();
+  if (n == 0 && backup.control == BackupControl::kExisting) return entry + backup.suffix;
+  return entry + ".~" + std::to_string(n + 1) + "~";
+}
+
+unsigned long BackupNumber(std::string_view name, std::string_view entry) {
+  const std::size_t prefix = entry.size() + 2;  // "<entry>.~"
+  if (!name.starts_with(entry) || name.substr(entry.size(), 2) != ".~" || !name.ends_with("~") ||
+      name.size() < prefix + 2) {
+    return 0;
+  }
+  const std::string_view digits = name.substr(prefix, name.size() - prefix - 1);
+  unsigned long n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') {
+    return 0;
+  }
+  return n;
 }
 
 }  // namespace converter

@@ -1,6 +1,7 @@
 // Backups of a file about to be replaced, named as GNU cp names them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,13 @@ std::string BackupControlChoices(std::string (*quoted)(std::string_view));
 // that is a usable suffix (not empty, no '/'), else "~".
 std::string BackupSuffix(const std::optional<std::string>& given);
 
-// The name of the backup of `entry` in the directory `dir` (a descriptor), or "" when
-// `backup` asks for none.
-std::string BackupEntry(int dir, const std::string& entry, const Backup& backup);
+// The name of the backup of `entry`, or "" when `backup` asks for none; `highest` gives the
+// highest N of the numbered backups "<entry>.~N~" beside it (0: none), asked only where the
+// control needs it. Each platform's file layer reads its directory for that.
+std::string BackupName(const std::string& entry, const Backup& backup,
+                       const std::function<unsigned long()>& highest);
+
+// The N of `name` where it is the numbered backup "<entry>.~N~" of `entry`, else 0.
+unsigned long BackupNumber(std::string_view name, std::string_view entry);
 
 }  // namespace converter

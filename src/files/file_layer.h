@@ -1,13 +1,7 @@
 // The converter's file operations; every failure ends in the I/O failure stop with a PC number.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cstddef>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,19 +14,23 @@ namespace converter {
 // What a failed system call was doing; decides the number of errors that have no own one.
 enum class IoKind { kOpen, kRead, kWrite };
 
-// The PC error number for errno value `err`:
-//   ENOENT, ENXIO, ENODEV                 2  file not found
-//   ENOTDIR, ENAMETOOLONG, ELOOP          3  path not found
-//   EMFILE, ENFILE                        4  too many open files
-//   EACCES, EPERM, EROFS, EISDIR,
-//   ETXTBSY, EBUSY                        5  access denied
-//   ENOSPC, EDQUOT, EFBIG               101  disk full
-// and any other value by kind: kOpen 5, kRead 100, kWrite 101 (so EIO is 100 on a read and 101
-// on a write).
-int PcErrorNumber(int err, IoKind kind);
+// The number of a failure that has no own one, by what was being done: kOpen 5 (access
+// denied), kRead 100, kWrite 101.
+int PcNumberOfKind(IoKind kind);
+
+}  // namespace converter
+
+// The platform's file handle, error numbers and write calls.
+#if defined(_WIN32)
+#include "files/windows/native_file.h"
+#else
+#include "files/posix/native_file.h"
+#endif
+
+namespace converter {
 
 // The I/O failure stop: "Runtime error NNN at <operation> <name>." and exit status NNN, or
-// the command line's form of it (console::IoFailureStop).
+// the command line's form of it (files::IoFailureStop).
 [[noreturn]] void IoStop(int pc_number, std::string_view operation, std::string_view name);
 
 // Who chose a file name, which decides how far the file layer trusts what it finds there.
@@ -68,26 +66,7 @@ class InputFile {
 
  private:
   std::string name_;
-  int fd_ = -1;
-};
-
-// openat with its mode as a fixed argument (the system's openat takes it variadically).
-int CreateAt(int dir, const char* name, int flags, mode_t mode);
-
-// The system calls behind writing a file, each replaceable so that tests can make it fail.
-struct WriteCalls {
-  // Makes the temporary file (called with O_CREAT | O_EXCL).
-  int (*create)(int dir, const char* name, int flags, mode_t mode) = CreateAt;
-  // Give the temporary file the old file's owner, group and mode.
-  int (*fchown)(int fd, uid_t owner, gid_t group) = ::fchown;
-  int (*fchmod)(int fd, mode_t mode) = ::fchmod;
-  ssize_t (*write)(int fd, const void* data, std::size_t size) = ::write;
-  int (*fsync)(int fd) = ::fsync;
-  int (*close)(int fd) = ::close;
-  // Puts the temporary file in the old file's place.
-  int (*rename)(int from_dir, const char* from, int to_dir, const char* to) = ::renameat;
-  // Flushes the directory after the rename, so that the new name survives a power cut.
-  int (*sync_directory)(int fd) = ::fsync;
+  NativeFile file_ = kNoFile;
 };
 
 // Makes the file `name` hold exactly `bytes`, or stops at
@@ -120,5 +99,16 @@ void WriteFile(const std::string& name, std::string_view bytes, Named named = Na
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
                Named named = Named::kByProgram, const WriteCalls& calls = {},
                const Backup& backup = {});
+
+// Reads into `into` what comes next on standard input, at least one byte; 0 at its end. A
+// failure stops at "read <name>".
+std::size_t ReadStandardInput(std::span<char> into, std::string_view name);
+// All of `bytes` to standard output; a failure stops at "write <name>".
+void WriteStandardOutput(std::string_view bytes, std::string_view name);
+
+// `input` (null: standard input) and `output` (null: standard output) lead to one and the same
+// regular file, links followed: the same device and inode on POSIX, the same volume serial
+// number and file index on Windows.
+bool SameRegularFile(const std::string* input, const std::string* output);
 
 }  // namespace converter

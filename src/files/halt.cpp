@@ -8,11 +8,12 @@
 #include <string>
 
 #include "console/lifetime.h"
+#include "files/file_layer.h"
 #include "io/printable.h"
 #include "io/translation.h"
 #include "io/write_all.h"
 
-namespace console {
+namespace files {
 
 namespace {
 
@@ -45,14 +46,14 @@ constexpr Operation kOperations[] = {
 
 std::string_view CauseText(int code) {
   for (const Cause& c : kCauses) {
-    if (c.code == code) return Tr(c.german);
+    if (c.code == code) return io::Tr(c.german);
   }
-  return Tr("Ein-/Ausgabefehler");
+  return io::Tr("Ein-/Ausgabefehler");
 }
 
 std::string_view OperationText(std::string_view operation) {
   for (const Operation& o : kOperations) {
-    if (o.name == operation) return Tr(o.german);
+    if (o.name == operation) return io::Tr(o.german);
   }
   return operation;
 }
@@ -64,7 +65,7 @@ void SetStopForm(StopForm form) {
 }
 
 void RunError(int code, std::string_view location) {
-  Shutdown();
+  console::Shutdown();
   char number[8];
   std::snprintf(number, sizeof number, "%03d", code);
   std::string line = "Runtime error ";
@@ -72,7 +73,7 @@ void RunError(int code, std::string_view location) {
   line += " at ";
   line += location;
   line += ".\n";
-  WriteAll(STDOUT_FILENO, line);
+  io::WriteAll(STDOUT_FILENO, line);
   std::exit(code);
 }
 
@@ -80,16 +81,37 @@ void IoFailureStop(int code, std::string_view operation, std::string_view name) 
   if (chosen_form == StopForm::kRuntimeLine) {
     std::string location(operation);
     location += ' ';
-    location += Printable(name);
+    location += io::Printable(name);
     RunError(code, location);
   }
-  Shutdown();
+  console::Shutdown();
   std::string line = "dat2tdt: ";
-  line += Fill(Tr("%1: %2 (Fehler %3 beim %4)"),
-               {Printable(name), CauseText(code), std::to_string(code), OperationText(operation)});
+  line += io::Fill(
+      io::Tr("%1: %2 (Fehler %3 beim %4)"),
+      {io::Printable(name), CauseText(code), std::to_string(code), OperationText(operation)});
   line += '\n';
-  WriteAll(STDERR_FILENO, line);
+  io::WriteAll(STDERR_FILENO, line);
   std::exit(code);
 }
 
-}  // namespace console
+}  // namespace files
+
+namespace converter {
+
+int PcNumberOfKind(IoKind kind) {
+  switch (kind) {
+    case IoKind::kOpen:
+      return 5;
+    case IoKind::kRead:
+      return 100;
+    case IoKind::kWrite:
+      break;
+  }
+  return 101;
+}
+
+void IoStop(int pc_number, std::string_view operation, std::string_view name) {
+  files::IoFailureStop(pc_number, operation, name);
+}
+
+}  // namespace converter

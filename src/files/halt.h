@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace files {
 
 // Who reads the stop's report: the screen program's user sees the PC line where the cursor
 // is; a script wants one line on standard error that it can show or log.
@@ -24,7 +24,7 @@ void SetStopForm(StopForm form);
 // RunError with the location "OPERATION NAME", or, after SetStopForm(kMessage), the terminal
 // put back, one line "dat2tdt: NAME: REASON" on standard error and exit status `code`.
 // REASON tells in German what the number means and what was being done, for instance
-// "Datei nicht gefunden (Fehler 2 beim Öffnen)". NAME is shown as console::Printable shows it.
+// "Datei nicht gefunden (Fehler 2 beim Öffnen)". NAME is shown as io::Printable shows it.
 [[noreturn]] void IoFailureStop(int code, std::string_view operation, std::string_view name);
 
-}  // namespace console
+}  // namespace files

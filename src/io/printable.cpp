@@ -2,15 +2,12 @@
 // name is whatever bytes the user, a file or the environment handed over.
 #include "io/printable.h"
 
-#include <langinfo.h>
 #include <strings.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
-namespace console {
+namespace io {
 
 namespace {
 
@@ -54,21 +51,6 @@ void AppendEscape(std::string& out, unsigned char b) {
 
 }  // namespace
 
-std::string UserCodeset() {
-  constexpr const char* kAscii = "ANSI_X3.4-1968";
-  if (locale_t loc = ::newlocale(LC_CTYPE_MASK, "", locale_t{})) {
-    std::string codeset = ::nl_langinfo_l(CODESET, loc);
-    ::freelocale(loc);
-    return codeset;
-  }
-  // The locale is named but not installed here: its name still tells what the terminal speaks.
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (value != nullptr && *value != '\0') return NamesUtf8(value) ? "UTF-8" : kAscii;
-  }
-  return kAscii;
-}
-
 bool NamesUtf8(std::string_view codeset) {
   for (std::size_t i = 0; i < codeset.size(); ++i) {
     const std::string_view rest = codeset.substr(i);
@@ -110,4 +92,4 @@ std::string Printable(std::string_view bytes) {
   return out;
 }
 
-}  // namespace console
+}  // namespace io

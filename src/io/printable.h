@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace io {
 
 // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG) as nl_langinfo names it,
 // without changing the program's own locale. A locale that is named but not installed:
-// "UTF-8" where its name says so, else "ANSI_X3.4-1968" (ASCII).
+// "UTF-8" where its name says so, else "ANSI_X3.4-1968" (ASCII). On Windows: "UTF-8".
 std::string UserCodeset();
 
 // `codeset` is UTF-8 by its name ("UTF-8", "utf8", in any case).
@@ -22,4 +22,4 @@ bool NamesUtf8(std::string_view codeset);
 // byte that is no UTF-8 in a UTF-8 locale. Everything else stays as it is.
 std::string Printable(std::string_view bytes);
 
-}  // namespace console
+}  // namespace io

@@ -10,7 +10,7 @@
 #include <clocale>
 #endif
 
-namespace console {
+namespace io {
 
 #ifdef DAT2TDT_NLS
 namespace {
@@ -57,4 +57,4 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
   return out;
 }
 
-}  // namespace console
+}  // namespace io

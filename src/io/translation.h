@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace io {
 
 // Chooses the catalogue once, before the first message: the one the usual locale variables
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) ask for, from the directory TEXTDOMAINDIR names or
@@ -20,7 +20,7 @@ const char* Tr(const char* german);
 // `pattern` with %1, %2, ... replaced by `values` in order (a translation may move them).
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-}  // namespace console
+}  // namespace io
 
 // Marks a German text for the catalogue where it is defined; Tr translates it where it is used.
 #define N_(text) text

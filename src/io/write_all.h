@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace io {
 
 // Writes all of `bytes` to `fd`; false when the descriptor refused them.
 bool WriteAll(int fd, std::string_view bytes);
@@ -14,4 +14,4 @@ bool WriteAll(int fd, std::string_view bytes);
 // for the end. Async-signal-safe.
 void WriteWithoutWaiting(int fd, std::string_view bytes);
 
-}  // namespace console
+}  // namespace io

@@ -40,28 +40,9 @@ void Start();
 
 // Writes Zeichen in TextAttr at window column x, row y.
 void writeCh(Byte x, Byte y, Byte Zeichen);
-// Writes text along row y from column x (at most 255 characters).
+// Writes text along row y from column x (at most 255 characters), each character as writeCh
+// would: the Byte column wraps past 255.
 void writexy(Byte x, Byte y, std::string_view text);
-// Fields at window column x, one row after another. The window, the video mode and TextAttr
-// are read once, when the column is made: they must not change while it is in use.
-class FieldColumn {
- public:
-  FieldColumn(Byte x, Byte width);
-  // Writes text as writexy(x, y, text) does, then blanks in TextAttr until `width` cells are
-  // written in all (no blanks where the text is that long).
-  void Write(Byte y, std::string_view text) const;
-
- private:
-  // A field whose Byte column or 16-bit offset wraps, from `start`, the offset of column x in
-  // its row. Out of line, so that the common case saves no registers for it.
-  [[gnu::noinline]] void WriteWrapped(Word start, std::string_view text, std::size_t n) const;
-
-  Byte* segment_;
-  int row_zero_;  // the offset of column x in the row above the window
-  Byte x_;
-  Byte width_;
-  Byte attr_;
-};
 // Writes l copies of ch down column x from row y.
 void WriteHorDez(Byte x, Byte y, Byte l, Byte ch);
 // Anzahl copies of ch.

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/glyphs_cp437.h"
 #include "io/printable.h"
-#include "terminal/glyphs_cp437.h"
 
 namespace terminal {
 
@@ -61,9 +61,10 @@ class Converter {
 }  // namespace
 
 LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
-    : codeset_(codeset), utf8_(console::NamesUtf8(codeset)) {
+    : codeset_(codeset), utf8_(io::NamesUtf8(codeset)) {
   if (utf8_) {
-    for (std::size_t b = 0; b < glyphs_.size(); ++b) glyphs_[b] = Cp437Utf8(static_cast<Byte>(b));
+    for (std::size_t b = 0; b < glyphs_.size(); ++b)
+      glyphs_[b] = console::Cp437Utf8(static_cast<Byte>(b));
     return;
   }
   Converter converter(codeset_);
@@ -72,7 +73,8 @@ LocaleCharset::LocaleCharset(std::string_view codeset, StandIn stand_in)
   const Converter& use = converter.Ok() ? converter : ascii;
   for (std::size_t b = 0; b < glyphs_.size(); ++b) {
     const auto byte = static_cast<Byte>(b);
-    std::optional<std::string> glyph = use.Ok() ? use.Encode(Cp437Utf8(byte)) : std::nullopt;
+    std::optional<std::string> glyph =
+        use.Ok() ? use.Encode(console::Cp437Utf8(byte)) : std::nullopt;
     const bool shown =
         glyph && !glyph->empty() && std::none_of(glyph->begin(), glyph->end(), IsControl);
     glyphs_[b] = shown ? std::move(*glyph) : std::string(1, stand_in(byte));

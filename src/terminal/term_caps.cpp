@@ -207,10 +207,6 @@ TermCaps FromCurrentEntry() {
   caps.el = Plain("el");
   caps.ed = Plain("ed");
   caps.bce = tigetflag("bce") > 0;
-  caps.ht = Plain("ht");
-  caps.hts = Plain("hts");
-  caps.tbc = Plain("tbc");
-  caps.tab_width = std::max(tigetnum("it"), 0);
   caps.margin = MarginOf();
   caps.colors = StandardColours(tigetnum("colors"));
   caps.sgr = SgrCodes(caps.colors);

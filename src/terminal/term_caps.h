@@ -86,10 +86,6 @@ struct TermCaps {
   std::string home, cr, cuu1, cud1, cuf1, cub1, ind, ri, dl1, il1, el, ed;
   // Erasing fills with the current background colour (bce).
   bool bce = false;
-  // Tab stops: HT (ht), set one at the cursor (hts), clear them all (tbc), and the distance of
-  // the stops a terminal starts with (it; 0: not known).
-  std::string ht, hts, tbc;
-  int tab_width = 0;
   Margin margin = Margin::kUnknown;
   // The SGR parameter codes (ECMA-48 numbers) that some capability of the entry sends.
   std::bitset<108> sgr;
@@ -123,8 +119,6 @@ struct TermCaps {
   // The terminal speaks ECMA-48 (its cursor addressing is CSI row ; col H): it may be asked
   // questions in that language.
   bool Ecma() const { return cup.Ecma(); }
-  // Tab stops may be set and put back: the entry says how, and where they stood.
-  bool Tabs() const { return !ht.empty() && !hts.empty() && !tbc.empty() && tab_width > 0; }
   bool Sgr(int code) const {
     return code >= 0 && code < 108 && sgr.test(static_cast<std::size_t>(code));
   }

@@ -23,7 +23,7 @@ int NamedLine(const console::MouseEvent& event, const ListPlace& place) {
 
 }  // namespace
 
-ListMouseAction ListMouse::Take(const console::MouseEvent& event, const ListPlace& place) {
+ListMouseAction ListMouse::Interpret(const console::MouseEvent& event, const ListPlace& place) {
   switch (event.action) {
     case MouseAction::kLeftPress:
       pressed_ = NamedLine(event, place);

@@ -41,7 +41,7 @@ class ListMouse {
  public:
   static constexpr std::int64_t kDoubleClickMs = 400;
 
-  ListMouseAction Take(const console::MouseEvent& event, const ListPlace& place);
+  ListMouseAction Interpret(const console::MouseEvent& event, const ListPlace& place);
   // A key came.
   void Forget();
 

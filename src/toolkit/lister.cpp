@@ -45,43 +45,26 @@ TLister::~TLister() = default;
 void TLister::Draw() {
   const int area = std::clamp(Mon->x2 - 3 - Mon->x1, 0, 255);
   const std::string_view blank(kBlanks.data(), kBlanks.size());
-  const int entries = getMax();
-  // The box's edges and the window's left edge, the same for every line; so is whether a
-  // line's leftover follows its text directly (the window starts at the box).
-  const int x1 = Mon->x1;
-  const int x2 = Mon->x2;
   const int m = console::WindMin & 0xFF;
-  const bool adjoining = m == x1 - 1;
-  const int top = Top;
-  const int cursor = Cursor;
-  const int height = Hoehe;
-  // Every line but the cursor's is written in the list's own colours.
-  const screen::FieldColumn column(3, static_cast<Byte>(area));
-  for (int i = 1; i <= height; ++i) {
+  for (int i = 1; i <= Hoehe; ++i) {
     const auto line = static_cast<Byte>(i);
-    const int entry = top + i;
-    const std::string_view text = entry <= entries
+    const int entry = Top + i;
+    const std::string_view text = entry <= getMax()
                                       ? getText(static_cast<Word>(entry))
                                       : blank.substr(0, static_cast<std::size_t>(area));
-    // Written over the old text, never cleared first, so the box does not flicker. Where the
-    // leftover follows the text in the same attribute, one write takes both: the text and
-    // blanks up to the area's width.
-    if (i != cursor && adjoining) {
-      column.Write(line, text);
-      continue;
-    }
-    // The leftover of a longer text, counted in absolute columns and placed through the
-    // current window's left edge.
-    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
-    const int from = x1 + 2 + length;
-    const int leftover = std::max(x2 - 2 - from + 1, 0);
-    if (i == cursor) {
+    // Written over the old text, never cleared first, so the box does not flicker.
+    if (i == Cursor) {
       Farbe->New(15, 2);
       screen::writexy(3, line, text);
       Farbe->Close();
     } else {
       screen::writexy(3, line, text);
     }
+    // The leftover of a longer text, counted in absolute columns and placed through the
+    // current window's left edge.
+    const int length = static_cast<int>(std::min<std::size_t>(text.size(), 255));
+    const int from = Mon->x1 + 2 + length;
+    const int leftover = std::max(Mon->x2 - 2 - from + 1, 0);
     if (leftover > 0) {
       screen::writexy(static_cast<Byte>(from - m), line,
                       blank.substr(0, static_cast<std::size_t>(leftover)));
@@ -149,7 +132,7 @@ Byte TLister::NextKey(ListMouse& mouse) {
     }
     const ListPlace place{Mon->x1, Mon->y1, Mon->x2, Mon->y1 + Hoehe - 1,
                           std::clamp(getMax() - Top, 0, int{Hoehe})};
-    const ListMouseAction action = mouse.Take(std::get<console::MouseEvent>(event), place);
+    const ListMouseAction action = mouse.Interpret(std::get<console::MouseEvent>(event), place);
     if (action.line != 0) Cursor = action.line;
     if (action.key) return *action.key;
     if (action.line != 0) Draw();

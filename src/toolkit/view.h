@@ -25,7 +25,7 @@ class TSave {
   TSave(Byte x1, Byte y1, Byte x2, Byte y2, PWindow Haupt);
   TSave(const TSave&) = delete;
   TSave& operator=(const TSave&) = delete;
-  // Slot 1 (Done). A descendant's destructor runs first; this part then does all the work.
+  // Done. A descendant's destructor runs first; this part then does all the work.
   virtual ~TSave();
 
  protected:
@@ -42,9 +42,9 @@ class TView : public TSave {
  public:
   using TSave::TSave;
 
-  // Slot 2: clears the current console window in the current attribute.
+  // Clears the current console window in the current attribute.
   virtual void Draw();
-  // Slot 3: redraws through the virtual Draw, so a descendant's drawing is used.
+  // Redraws through the virtual Draw, so a descendant's drawing is used.
   virtual void clr();
 };
 using PView = TView*;

@@ -21,7 +21,7 @@ using PWDat = TWDat*;
 // Liste owns the bottom entry and every entry owns the one above it; Letzter is the top.
 // Views borrow the stack; they must be closed in the reverse order of their opening.
 //
-// The virtual operations keep their slots in this order: New, Close, the destructor (Done).
+// The virtual operations, as the program knows them: New, Close, the destructor (Done).
 // Close on a stack with only its bottom entry re-applies that rectangle and empties the
 // stack. An emptied stack stays harmless: New starts a new chain (its entry becomes the
 // bottom), Close does nothing, and the destructor leaves the console window alone.

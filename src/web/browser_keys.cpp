@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "console/glyphs_cp437.h"
 #include "console/keys.h"
-#include "terminal/glyphs_cp437.h"
 
 namespace web {
 
@@ -134,7 +134,7 @@ BrowserKey PcKey(std::string_view name, int modifiers) {
     // AltGr arrives as Ctrl and Alt together and makes characters such as '@' or '{'.
     if (!(ctrl && (modifiers & kAlt))) return {};
   }
-  return {Plain(terminal::UnicodeToCp437(*cp))};
+  return {Plain(console::UnicodeToCp437(*cp))};
 }
 
 }  // namespace web

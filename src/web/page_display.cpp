@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 #include "web/browser_keys.h"
 
 // The script's side of each call, in JavaScript; C functions, so outside the namespace.
@@ -58,7 +58,7 @@ class PageDisplay final : public console::Display {
   explicit PageDisplay(bool mouse) : mouse_(mouse) {
     std::array<char32_t, 256> table{};
     for (int b = 0; b < 256; ++b) {
-      table[static_cast<std::size_t>(b)] = terminal::Cp437ToUnicode(static_cast<Byte>(b));
+      table[static_cast<std::size_t>(b)] = console::Cp437ToUnicode(static_cast<Byte>(b));
     }
     page_glyphs(table.data());
   }

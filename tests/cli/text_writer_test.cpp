@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -102,14 +101,6 @@ TEST(TextWriter, StartsWithACommentAndGivesEveryFieldALine) {
   EXPECT_EQ(cli::WriteText({}), text.substr(0, text.find("\n\n") + 1)) << "the header alone";
 }
 
-// Noise records: any byte anywhere, as a damaged or foreign collection may hold.
-std::string Noise(int records, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::string bytes(static_cast<std::size_t>(records) * f::kRecordSize, '\0');
-  for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
-  return bytes;
-}
-
 struct Collection {
   const char* name;
   std::string bytes;
@@ -143,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Collections, RoundTrip,
                                            Collection{"Zeros", std::string(f::kRecordSize, '\0')},
                                            Collection{"EveryByteEverywhere",
                                                       f::EveryByteEverywhere()},
-                                           Collection{"Noise", Noise(64, 1)},
+                                           Collection{"Noise", f::NoiseRecords(64)},
                                            Collection{"Numbered", f::Collection(f::Numbered(20))}),
                          CaseName());
 

@@ -20,22 +20,23 @@
 #include "support/pc_keys.h"
 #include "support/pc_mouse.h"
 #include "support/scripted_display.h"
+#include "support/video_memory.h"
 
 namespace {
 
 using testsupport::Arrival;
+using testsupport::At;
 using testsupport::CaseName;
 using testsupport::Click;
+using testsupport::CurrentWindow;
+using testsupport::FillPattern;
 using testsupport::Mouse;
 using testsupport::MouseAction;
 using testsupport::PrintTo;
+using testsupport::Rect;
 
 constexpr Word kColour = console::kColourSegment;
 constexpr Word kMono = console::kMonoSegment;
-
-Word At(int x, int y) {
-  return static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
-}
 
 console::Cell CellAt(int x, int y) {
   return console::CurrentPage().at(x - 1, y - 1);
@@ -53,30 +54,6 @@ struct Pos {
 Pos Cursor() {
   const console::Page page = console::CurrentPage();
   return {page.cursor_x + 1, page.cursor_y + 1};
-}
-
-struct Rect {
-  int x1, y1, x2, y2;
-  friend bool operator==(const Rect&, const Rect&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")";
-  }
-};
-
-Rect CurrentWindow() {
-  return {(console::WindMin & 0xFF) + 1, (console::WindMin >> 8) + 1, (console::WindMax & 0xFF) + 1,
-          (console::WindMax >> 8) + 1};
-}
-
-// Every visible cell its own non-zero character and attribute.
-void FillPattern() {
-  for (int y = 1; y <= console::kRows; ++y) {
-    for (int x = 1; x <= console::kColumns; ++x) {
-      console::Mem(kColour, At(x, y)) = static_cast<Byte>((x * 3 + y * 7) % 255 + 1);
-      console::Mem(kColour, static_cast<Word>(At(x, y) + 1)) =
-          static_cast<Byte>((x + y * 11) % 255 + 1);
-    }
-  }
 }
 
 // Mouse events of different kinds, places and times, so that one taken for another shows.
@@ -468,7 +445,7 @@ class TakeInput : public Console, public testing::WithParamInterface<TakeCase> {
 
 TEST_P(TakeInput, PlacesEveryMouseEventAmongTheKeys) {
   const TakeCase& c = GetParam();
-  for (const console::Input& input : c.inputs) console::Take(input);
+  for (const console::Input& input : c.inputs) console::Enqueue(input);
   std::vector<Read> reads;
   for (const console::Event& event : c.order) reads.push_back(ReadEventGives(event));
   CheckReads(reads);

@@ -42,14 +42,6 @@ const std::string kHome = testsupport::Extended(console::key::kHome);
 const std::string kF1 = testsupport::Extended(console::key::kF1);
 const std::string kEnter = testsupport::Plain(console::key::kEnter);
 
-std::vector<Record> ThreePrinters() {
-  return {Record().Name("Erster").Set(testsupport::kInit, "\x1b@"),
-          Record().Name("Zweiter").Set(testsupport::kFettan,
-                                       "\x1b"
-                                       "E"),
-          Record().Name("Dritter").Set(testsupport::kSchmalaus, "\x12")};
-}
-
 // Each case in a directory of its own that is the current directory, on a freshly started
 // headless console, as main starts the real one.
 class Program : public ::testing::Test {
@@ -77,7 +69,7 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, EndsWithTheInstructionsAndTheCursorBelowThem) {
-  ASSERT_EQ(Run(ThreePrinters(), kEnter), 0);
+  ASSERT_EQ(Run(testsupport::ThreePrinters(), kEnter), 0);
   const console::Page page = console::CurrentPage();
   for (int y = 0; y < console::kRows; ++y) {
     std::string text = y < 3 ? std::string(kInstructions[y]) : std::string();
@@ -106,7 +98,7 @@ struct Ending {
 class Endings : public Program, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(Endings, WriteTheHighlightedRecordOnlyOnEnter) {
-  const auto records = ThreePrinters();
+  const auto records = testsupport::ThreePrinters();
   ASSERT_EQ(Run(records, GetParam().input), 0);
   EXPECT_FALSE(console::KeysWaiting()) << "the list ended before its last key";
   EXPECT_FALSE(console::MouseWaiting()) << "the list ended before its last mouse event";

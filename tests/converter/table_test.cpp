@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,9 @@
 #include "support/scratch.h"
 
 namespace {
+
+using testsupport::NoiseRecord;
+using testsupport::NoiseRecords;
 
 namespace fs = std::filesystem;
 using converter::Anzahl;
@@ -30,21 +32,6 @@ using testsupport::RunInChild;
 
 constexpr const char* kDat = "drucker.dat";
 constexpr std::size_t kSize = testsupport::kRecordSize;
-
-// Record i: any bytes at all, so that length bytes above 25, bytes after a field's length,
-// Dele and Druckerart all vary; the loader must take each record exactly as it stands.
-std::string Noise(int i) {
-  std::mt19937 generator(static_cast<unsigned>(i));
-  std::string record(kSize, '\0');
-  for (char& c : record) c = static_cast<char>(generator() & 0xFF);
-  return record;
-}
-
-std::string NoiseFile(int records) {
-  std::string bytes;
-  for (int i = 1; i <= records; ++i) bytes += Noise(i);
-  return bytes;
-}
 
 bool Holds(int entry, const std::string& record) {
   return Coll[static_cast<std::size_t>(entry)] &&
@@ -59,15 +46,15 @@ class EinlesenTest : public ::testing::TestWithParam<int> {
 TEST_P(EinlesenTest, StoresTheRecordsByteForByteInFileOrder) {
   const int records = GetParam();
   const int loaded = std::min(records, 1000);
-  testsupport::WriteFile(kDat, NoiseFile(records));
+  testsupport::WriteFile(kDat, NoiseRecords(records));
 
   converter::einlesen();
 
   ASSERT_EQ(Anzahl, loaded);
   EXPECT_FALSE(Coll[0]);
-  for (int i = 1; i <= loaded; ++i) EXPECT_TRUE(Holds(i, Noise(i))) << "entry " << i;
+  for (int i = 1; i <= loaded; ++i) EXPECT_TRUE(Holds(i, NoiseRecord(i))) << "entry " << i;
   for (int i = loaded + 1; i <= 1000; ++i) EXPECT_FALSE(Coll[static_cast<std::size_t>(i)]) << i;
-  EXPECT_EQ(testsupport::ReadFile(kDat), NoiseFile(records)) << "drucker.dat is only read";
+  EXPECT_EQ(testsupport::ReadFile(kDat), NoiseRecords(records)) << "drucker.dat is only read";
 }
 
 // Empty, a few, a full table, and one record more than the table holds (left out).
@@ -111,7 +98,7 @@ class EinlesenStopTest : public ::testing::TestWithParam<Stop> {
 void ReportTableAtExit() {
   std::atexit([] {
     std::string report = "Anzahl " + std::to_string(Anzahl);
-    for (int i = 1; i <= Anzahl; ++i) report += Holds(i, Noise(i)) ? " ok" : " differs";
+    for (int i = 1; i <= Anzahl; ++i) report += Holds(i, NoiseRecord(i)) ? " ok" : " differs";
     std::printf("%s\n", report.c_str());
     std::fflush(stdout);
   });
@@ -134,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, EinlesenStopTest,
     ::testing::Values(
         // The whole records are read and stored before the remainder is found short.
-        Stop{"ThreeRecordsAndOneByte", [] { testsupport::WriteFile(kDat, NoiseFile(3) + "x"); },
+        Stop{"ThreeRecordsAndOneByte", [] { testsupport::WriteFile(kDat, NoiseRecords(3) + "x"); },
              "Runtime error 100 at read drucker.dat.\nAnzahl 3 ok ok ok\n", 100},
-        Stop{"OnlyPartOfARecord", [] { testsupport::WriteFile(kDat, NoiseFile(1).substr(0, 577)); },
+        Stop{"OnlyPartOfARecord",
+             [] { testsupport::WriteFile(kDat, NoiseRecords(1).substr(0, 577)); },
              "Runtime error 100 at read drucker.dat.\nAnzahl 0\n", 100},
         Stop{"Missing", [] {}, "Runtime error 002 at open drucker.dat.\nAnzahl 0\n", 2},
         Stop{"Directory", [] { fs::create_directory(kDat); },
@@ -150,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Runtime error 003 at open drucker.dat.\nAnzahl 0\n", 3},
         Stop{"Unreadable",
              [] {
-               testsupport::WriteFile(kDat, NoiseFile(1));
+               testsupport::WriteFile(kDat, NoiseRecords(1));
                fs::permissions(kDat, fs::perms(0200));
                convtest::GiveToChild(kDat);
              },
@@ -160,11 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A collection named otherwise is loaded instead of drucker.dat, and named in a stop.
 TEST(EinlesenTable, LoadsTheNamedFile) {
   convtest::ScratchCwd cwd;
-  testsupport::WriteFile(kDat, NoiseFile(1));
-  testsupport::WriteFile("andere.dat", NoiseFile(2));
+  testsupport::WriteFile(kDat, NoiseRecords(1));
+  testsupport::WriteFile("andere.dat", NoiseRecords(2));
   converter::einlesen("andere.dat");
   ASSERT_EQ(Anzahl, 2);
-  EXPECT_TRUE(Holds(2, Noise(2)));
+  EXPECT_TRUE(Holds(2, NoiseRecord(2)));
   const auto run = RunInChild([] { converter::einlesen("fehlt.dat"); });
   EXPECT_EQ(run.out, "Runtime error 002 at open fehlt.dat.\n");
 }
@@ -176,19 +164,19 @@ class ReadAllTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(ReadAllTest, GivesEveryRecordInFileOrder) {
-  testsupport::WriteFile("a.dat", NoiseFile(GetParam()));
+  testsupport::WriteFile("a.dat", NoiseRecords(GetParam()));
   const std::vector<converter::Druckerdef> records = converter::ReadAll("a.dat");
   ASSERT_EQ(records.size(), static_cast<std::size_t>(GetParam()));
   std::string bytes(records.size() * kSize, '\0');
   if (!records.empty()) std::memcpy(bytes.data(), records.data(), bytes.size());
-  EXPECT_EQ(bytes, NoiseFile(GetParam()));
+  EXPECT_EQ(bytes, NoiseRecords(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadAllTest, ::testing::Values(0, 1, 64, 65, 1001));
 
 TEST(ReadAll, StopsOnARecordCutShort) {
   convtest::ScratchCwd cwd;
-  testsupport::WriteFile("a.dat", NoiseFile(65) + "x");
+  testsupport::WriteFile("a.dat", NoiseRecords(65) + "x");
   const auto run = RunInChild([] { converter::ReadAll("a.dat"); });
   EXPECT_EQ(run.out, "Runtime error 100 at read a.dat.\n");
   EXPECT_EQ(run.status, ExitStatus::Exited(100));

@@ -38,9 +38,9 @@ class SchreibenTest : public ::testing::Test {
   }
   // Line `number` (1-based) of drucker.tdt for `record`, without its CR LF.
   std::string Line(const Record& record, std::size_t number) {
-    return LineOf(Written(record), number);
+    return NumberedLine(Written(record), number);
   }
-  static std::string LineOf(const std::string& text, std::size_t number) {
+  static std::string NumberedLine(const std::string& text, std::size_t number) {
     std::size_t begin = 0;
     for (std::size_t i = 1; i < number; ++i) begin = text.find("\r\n", begin) + 2;
     return text.substr(begin, text.find("\r\n", begin) - begin);
@@ -116,7 +116,7 @@ TEST_F(SchreibenTest, EachEntryLineWritesItsOwnField) {
   }
   const std::string text = Written(record);
   for (std::size_t k = 0; k < std::size(rows); ++k) {
-    EXPECT_EQ(LineOf(text, 13 + k), rows[k].line);
+    EXPECT_EQ(NumberedLine(text, 13 + k), rows[k].line);
   }
   EXPECT_EQ(text, testsupport::ExpectedTdt(record, kLine8));
 }
@@ -222,7 +222,7 @@ TEST_F(SchreibenTest, EveryNameGivesExactly27Lines) {
     }
     EXPECT_EQ(at, text.size()) << "the text ends with CR LF";
     EXPECT_EQ(lines, 27u);
-    EXPECT_EQ(LineOf(text, 5), c.line5);
+    EXPECT_EQ(NumberedLine(text, 5), c.line5);
     EXPECT_EQ(text, testsupport::ExpectedTdt(record, kLine8));
   }
 }

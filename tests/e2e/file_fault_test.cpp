@@ -18,6 +18,7 @@
 
 #include "e2e/program_run.h"
 #include "support/case_name.h"
+#include "support/file_links.h"
 #include "support/tmpfs_mount.h"
 
 namespace e2e {
@@ -78,19 +79,12 @@ class Scene {
 
   // `name` as a link to `target`, owned by `owner` (the test's user when unset).
   void Link(const char* target, const char* name, std::optional<uid_t> owner = std::nullopt) {
-    fs::create_symlink(target, dir_ / name);
-    if (owner) {
-      ASSERT_EQ(::lchown((dir_ / name).c_str(), *owner, *owner), 0);
-    }
+    testsupport::Link(target, dir_ / name, owner);
   }
 
   // The inode of `name` now, to tell afterwards whether it was replaced.
-  void RememberInode(const char* name) { inode_ = Inode(dir_ / name); }
+  void RememberInode(const char* name) { inode_ = testsupport::Inode(dir_ / name); }
   ino_t RememberedInode() const { return inode_; }
-  static ino_t Inode(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-  }
 
  private:
   fs::path dir_;
@@ -192,7 +186,7 @@ std::function<void(Scene&)> OldTdtOf(uid_t uid, gid_t gid, mode_t mode) {
 std::function<void(const Scene&, ProgramRun&)> ReplacedKeeping(uid_t uid, gid_t gid, mode_t mode) {
   return [=](const Scene& s, ProgramRun&) {
     EXPECT_TRUE(testsupport::HoldsTdtOf(s / "drucker.tdt", Numbered(3)[0]));
-    EXPECT_NE(Scene::Inode(s / "drucker.tdt"), s.RememberedInode()) << "written in place";
+    EXPECT_NE(testsupport::Inode(s / "drucker.tdt"), s.RememberedInode()) << "written in place";
     struct stat st {};
     ASSERT_EQ(::stat((s / "drucker.tdt").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, uid);
@@ -325,7 +319,7 @@ const Fault kFaults[] = {
      [](const Scene& s, ProgramRun&) {
        EXPECT_EQ(fs::read_symlink(s / "drucker.tdt"), "ziel.tdt");
        EXPECT_TRUE(testsupport::HoldsTdtOf(s / "ziel.tdt", Numbered(3)[0]));
-       EXPECT_NE(Scene::Inode(s / "ziel.tdt"), s.RememberedInode()) << "written in place";
+       EXPECT_NE(testsupport::Inode(s / "ziel.tdt"), s.RememberedInode()) << "written in place";
      },
      Needs::kRoot},
     {"TdtLinkChainThroughAnotherUsersLink",

@@ -129,6 +129,11 @@ TEST(FitNotice, EnterBehindTheNoticeWritesNothing) {
   ASSERT_TRUE(run.WaitFor([&] { return ShowsNotice(run, 58, 20); })) << run.Joined();
   run.Keys(std::string(key::kDown) + std::string(key::kDown) + std::string(key::kEnter));
   ASSERT_TRUE(run.Pty().WaitInputRead(kDeadline));
+  // The pty hands the keys on to the program after the write returns, so they could still be
+  // on their way when a resize that makes the list fit arrives. A resize that still leaves the
+  // notice up, seen through to the picture, lets them arrive while the notice is shown.
+  run.Resize(19, 58);
+  ASSERT_TRUE(run.WaitFor([&] { return ShowsNotice(run, 58, 19); })) << run.Joined();
   run.Resize(20, 59);
   ASSERT_TRUE(run.WaitFor([&] { return run.ShowsNumbered(1, 3); })) << run.Joined();
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"drucker.dat"});

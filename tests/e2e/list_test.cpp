@@ -18,22 +18,6 @@ using testsupport::kLines;
 using testsupport::kNormal;
 using testsupport::PrintTo;
 
-std::vector<Record> ThreePrinters() {
-  return {Record()
-              .Name("Alpha 9-Nadel")
-              .Set(testsupport::kInit, "\x1b@")
-              .Set(testsupport::kFettan,
-                   "\x1b"
-                   "E"),
-          Record()
-              .Name("Beta Laser")
-              .Set(testsupport::kInit,
-                   "\x1b"
-                   "E")
-              .Set(testsupport::kFettaus, "\x1b(s0B"),
-          Record().Name("Gamma").Set(testsupport::kSchmalan, "\x0f")};
-}
-
 // Everything but rows 1 to 3 is blank in the start-up colours, the instructions stand in rows
 // 1 to 3, and the cursor is at column 1 of row 5.
 void ExpectFinalPicture(const ProgramRun& run) {
@@ -51,7 +35,7 @@ void ExpectFinalPicture(const ProgramRun& run) {
 
 TEST(ListPicture, ThreeRecordsShownThenEnterWritesTheFirst) {
   const TempDir dir;
-  const auto records = ThreePrinters();
+  const auto records = testsupport::ThreePrinters();
   ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
 
@@ -93,7 +77,7 @@ class KeysChoose : public ::testing::TestWithParam<Choice> {};
 
 TEST_P(KeysChoose, TheRecordUnderTheHighlight) {
   const TempDir dir;
-  const auto records = ThreePrinters();
+  const auto records = testsupport::ThreePrinters();
   ProgramRun run(dir.path(), records);
   ASSERT_TRUE(run.WaitForList());
   run.ExpectKeysWrite(GetParam().keys + std::string(key::kEnter),

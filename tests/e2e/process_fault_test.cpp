@@ -313,7 +313,10 @@ TEST(ProcessFaults, OutOfMemoryEndsWithALineAndTheTerminalBack) {
     options.limits = {Limit(RLIMIT_AS, limit), Limit(RLIMIT_CORE, 0)};
     ProgramRun run(options);
     std::optional<ExitStatus> status;
-    run.WaitFor([&] { return run.ListShown() || (status = run.Pty().Wait(0ms)); });
+    if (!run.WaitFor([&] { return run.ListShown() || (status = run.Pty().Wait(0ms)); })) {
+      ADD_FAILURE() << "neither the list nor an end: " << run.Joined();
+      return Outcome::kOther;
+    }
     if (!status) {
       run.Keys(key::kEscape);
       status = run.End();

@@ -58,6 +58,11 @@ TEST(Checker, SplitsOutputIntoControlFunctions) {
 }
 
 // The checker itself: what the entries send passes, and a few foreign functions are flagged.
+TEST(Checker, FindsEveryTabStopFunction) {
+  EXPECT_EQ(testsupport::TabStopFunctions("a\tb\x1bH\x1b[3g\x1b[g\x1b[Z\x1b[2I\x1b[5G\x1b[H\r\n"),
+            (std::vector<std::string>{"\\x09", "\\EH", "\\E[3g", "\\E[g", "\\E[Z", "\\E[2I"}));
+}
+
 TEST(Checker, FlagsWhatTheEntryDoesNotSend) {
   struct Case {
     const char* term;
@@ -108,7 +113,8 @@ struct TermType {
 class Honest : public testing::TestWithParam<TermType> {};
 
 // Start, Down x 20, PgDn x 3, PgUp (the entry's own key strings) and Escape: all that is
-// written is the entry's, and no file.
+// written is the entry's, none of it sets, clears or moves by the user's tab stops, and no file
+// is written.
 TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
   const TermType type = GetParam();
   const TempDir dir;
@@ -147,6 +153,21 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
                                              : TerminfoChecker::FromCapabilities(kPlainAnsi);
   const std::vector<std::string> foreign = checker.Foreign(run.Pty().Output());
   EXPECT_TRUE(foreign.empty()) << testing::PrintToString(foreign);
+  // No tab stop is used: for an entry, none of its own tab functions (on VT52 ESC H is home);
+  // without one, none of ECMA-48's.
+  std::vector<std::string> tabs;
+  if (!type.known) {
+    tabs = testsupport::TabStopFunctions(run.Pty().Output());
+  } else {
+    const std::vector<std::string> sent = ControlFunctions(run.Pty().Output());
+    for (const char* cap : {"ht", "hts", "tbc", "cbt"}) {
+      const std::string tab = testsupport::EntryKey(type.term, cap);
+      if (!tab.empty() && std::find(sent.begin(), sent.end(), tab) != sent.end()) {
+        tabs.push_back(cap);
+      }
+    }
+  }
+  EXPECT_TRUE(tabs.empty()) << testing::PrintToString(tabs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

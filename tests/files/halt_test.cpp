@@ -27,7 +27,7 @@ class RunErrorTest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(RunErrorTest, WritesOneLineAndExitsWithTheNumber) {
   const StopCase& c = GetParam();
-  const auto run = RunInChild([&c] { console::RunError(c.code, c.location); });
+  const auto run = RunInChild([&c] { files::RunError(c.code, c.location); });
   EXPECT_EQ(run.out, c.line);
   EXPECT_EQ(run.status, ExitStatus::Exited(c.code));
 }
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{255, "x", "Runtime error 255 at x.\n"}));
 
 struct FileStopCase {
-  console::StopForm form;
+  files::StopForm form;
   int code;
   const char* operation;
   const char* name;
@@ -59,19 +59,19 @@ class IoFailureStopTest : public ::testing::TestWithParam<FileStopCase> {};
 TEST_P(IoFailureStopTest, WritesOneLineInTheChosenFormAndExitsWithTheNumber) {
   const FileStopCase& c = GetParam();
   const auto run = RunInChild([&c] {
-    if (c.form == console::StopForm::kMessage) {
+    if (c.form == files::StopForm::kMessage) {
       ::dup2(STDOUT_FILENO, STDERR_FILENO);
       ::close(STDOUT_FILENO);
-      console::SetStopForm(c.form);
+      files::SetStopForm(c.form);
     }
-    console::IoFailureStop(c.code, c.operation, c.name);
+    files::IoFailureStop(c.code, c.operation, c.name);
   });
   EXPECT_EQ(run.out, c.line);
   EXPECT_EQ(run.status, ExitStatus::Exited(c.code));
 }
 
-constexpr auto kPc = console::StopForm::kRuntimeLine;
-constexpr auto kMessage = console::StopForm::kMessage;
+constexpr auto kPc = files::StopForm::kRuntimeLine;
+constexpr auto kMessage = files::StopForm::kMessage;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, IoFailureStopTest,

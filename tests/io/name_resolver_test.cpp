@@ -1,6 +1,6 @@
 // The name resolver: link chains, relative and absolute targets, loops, and which links the
 // owner rule follows.
-#include "io/name_resolver.h"
+#include "io/posix/name_resolver.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,30 +13,19 @@
 #include <string>
 
 #include "support/case_name.h"
+#include "support/file_links.h"
 #include "support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using converter::LinkRule;
-using converter::ResolvedName;
-using converter::ResolveName;
+using io::LinkRule;
+using io::ResolvedName;
+using io::ResolveName;
 using testsupport::CaseName;
+using testsupport::Inode;
+using testsupport::Link;
 using testsupport::PrintTo;
-
-void Link(const fs::path& target, const fs::path& link) {
-  fs::create_symlink(target, link);
-}
-
-ino_t Inode(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 ? st.st_ino : 0;
-}
-
-ino_t Inode(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 // Where "drucker.tdt" must lead in a fixture: the directory (relative to the scratch
 // directory) and entry, or the errno that stops the resolution.

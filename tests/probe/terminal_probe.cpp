@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   console::WriteStdout("probe ready\n");
 
   if (mode == "end") console::Halt(0);
-  if (mode == "error") console::RunError(5, "open probe");
+  if (mode == "error") files::RunError(5, "open probe");
   if (mode == "abort") {
     console::Delay(0);
     std::abort();

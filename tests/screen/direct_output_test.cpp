@@ -181,69 +181,51 @@ TEST_F(Headless, EachCellTakesTextAttrAsItStandsThen) {
   EXPECT_EQ(console::Mem(console::kColourSegment, At(3, 1)), 'c');
 }
 
-// A field: `length` characters of text, then blanks up to `width` cells.
-struct FieldCase {
+// A text of `length` characters written by writexy.
+struct TextCase {
   const char* name;
   Window window;
   Byte x, y;
   std::size_t length;
-  Byte width;
 };
 
-// The field cell by cell: each character at its own column, the Byte column and the 16-bit
-// offset wrapping as they may, at most 255 characters of text.
-Segment ExpectField(Segment before, const FieldCase& c, const std::string& text) {
-  const std::size_t length = std::min<std::size_t>(text.size(), 255);
-  const std::size_t n = std::max<std::size_t>(length, c.width);
+// The text cell by cell: each character at its own column, the Byte column and the 16-bit
+// offset wrapping as they may, at most 255 characters.
+Segment ExpectText(Segment before, const TextCase& c, const std::string& text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), 255);
   for (std::size_t k = 0; k < n; ++k) {
     const auto column = static_cast<Byte>(c.x + k);
     const Word offset = screen::CellOffset(column + c.window.x1 - 1, c.y + c.window.y1 - 1);
-    before[offset] = k < length ? static_cast<Byte>(text[k]) : Byte{' '};
+    before[offset] = static_cast<Byte>(text[k]);
     before[static_cast<Word>(offset + 1)] = 0x2E;
   }
   return before;
 }
 
-class Fields : public Headless, public testing::WithParamInterface<FieldCase> {};
+class Texts : public Headless, public testing::WithParamInterface<TextCase> {};
 
-// Against the model and over the whole segment, so that a block written past the field's end
-// shows; with width 0 a field is what writexy writes.
-TEST_P(Fields, WriteTheTextThenBlanksAndNothingElse) {
-  const FieldCase& c = GetParam();
+// Against the model and over the whole segment, so that a cell written past the text's end
+// shows.
+TEST_P(Texts, WriteTheirCellsAndNothingElse) {
+  const TextCase& c = GetParam();
   std::string text;
   for (std::size_t k = 0; k < c.length; ++k) text += static_cast<char>('A' + k % 26);
   screen_test::FillPattern(console::kColourSegment);
   Use(c.window);
   console::TextAttr = 0x2E;
   const Segment before = Snapshot(console::kColourSegment);
-  if (c.width == 0) {
-    screen::writexy(c.x, c.y, text);
-  } else {
-    screen::FieldColumn(c.x, c.width).Write(c.y, text);
-  }
+  screen::writexy(c.x, c.y, text);
   EXPECT_TRUE(
-      screen_test::SameSegment(ExpectField(before, c, text), Snapshot(console::kColourSegment)));
+      screen_test::SameSegment(ExpectText(before, c, text), Snapshot(console::kColourSegment)));
 }
 
-// Lengths and widths around the block sizes (8 and 16 cells), and fields that wrap.
-INSTANTIATE_TEST_SUITE_P(Lengths, Fields,
-                         testing::Values(FieldCase{"Empty", kWhole, 1, 1, 0, 0},
-                                         FieldCase{"OnlyBlanks", kWhole, 3, 2, 0, 5},
-                                         FieldCase{"OnlyBlanksEight", kWhole, 3, 2, 0, 8},
-                                         FieldCase{"ShortTextShortField", kWhole, 3, 2, 3, 7},
-                                         FieldCase{"ShortTextInEightCells", kWhole, 3, 2, 5, 8},
-                                         FieldCase{"SevenOfNine", kWhole, 3, 2, 7, 9},
-                                         FieldCase{"EightExactly", kWhole, 3, 2, 8, 8},
-                                         FieldCase{"TwelveOf27", {20, 5, 50, 20}, 3, 1, 12, 27},
-                                         FieldCase{"SixteenExactly", kWhole, 3, 2, 16, 16},
-                                         FieldCase{"TwentyOf27", {20, 5, 50, 20}, 3, 16, 20, 27},
-                                         FieldCase{"TextLongerThanTheField", kWhole, 3, 2, 30, 27},
-                                         FieldCase{"ManyBlocks", kWhole, 1, 3, 40, 100},
-                                         FieldCase{"LongestText", kWhole, 1, 1, 255, 0},
-                                         FieldCase{"TextCutAt255", kWhole, 1, 1, 300, 20},
-                                         FieldCase{"ByteColumnWraps", kWhole, 250, 2, 4, 12},
-                                         FieldCase{
-                                             "OffsetWraps", {80, 25, 80, 25}, 200, 255, 20, 60}),
+INSTANTIATE_TEST_SUITE_P(Lengths, Texts,
+                         testing::Values(TextCase{"Empty", kWhole, 1, 1, 0},
+                                         TextCase{"Short", {20, 5, 50, 20}, 3, 1, 12},
+                                         TextCase{"LongestText", kWhole, 1, 1, 255},
+                                         TextCase{"TextCutAt255", kWhole, 1, 1, 300},
+                                         TextCase{"ByteColumnWraps", kWhole, 250, 2, 12},
+                                         TextCase{"OffsetWraps", {80, 25, 80, 25}, 200, 255, 60}),
                          CaseName());
 
 TEST(Fillstring, IsAnzahlCopiesOfTheCharacter) {

@@ -33,16 +33,6 @@ screen::TMon Rect(int x1, int y1, int x2, int y2) {
   return mon;
 }
 
-// Overwrites every cell of the absolute rectangle in `segment`.
-void Scribble(Word segment, int x1, int y1, int x2, int y2, Byte ch, Byte attr) {
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      console::Mem(segment, At(x, y)) = ch;
-      console::Mem(segment, static_cast<Word>(At(x, y) + 1)) = attr;
-    }
-  }
-}
-
 class RectSave : public Headless {
  protected:
   void SetUp() override {
@@ -71,7 +61,7 @@ TEST_F(RectSave, OneCellGetsThreeBytesAndTheSpareIsNeverWritten) {
   // The neighbour's character is non-zero: a copy that ran one cell too far would show here.
   ASSERT_NE(original[At(41, 12)], 0);
   EXPECT_EQ(mon.P2Mon, (std::vector<Byte>{original[At(40, 12)], original[At(40, 12) + 1u], 0}));
-  Scribble(kColour, 39, 11, 41, 13, '#', 0x70);
+  testsupport::Scribble(kColour, {39, 11, 41, 13}, '#', 0x70);
   Segment expected = Snapshot(kColour);
   expected[At(40, 12)] = original[At(40, 12)];
   expected[At(40, 12) + 1u] = original[At(40, 12) + 1u];
@@ -104,7 +94,7 @@ TEST_F(RectSave, RestorePutsBackTheRectangleAndKeepsWhatWasWrittenOutside) {
   const Segment original = Snapshot(kColour);
   screen::TMon mon = Rect(10, 5, 20, 8);
   screen::SaveMon(&mon);
-  Scribble(kColour, 1, 1, 80, 25, '*', 0x4E);
+  testsupport::Scribble(kColour, {1, 1, 80, 25}, '*', 0x4E);
   screen::ResetMon(&mon);
   Segment expected = Snapshot(kColour);
   for (int y = 1; y <= 25; ++y) {
@@ -124,10 +114,10 @@ TEST_F(RectSave, NestedOverlappingRectanglesRestoreTheWholeScreen) {
   screen::TMon a = Rect(10, 5, 40, 15);
   screen::TMon b = Rect(30, 10, 60, 20);
   screen::SaveMon(&a);
-  Scribble(kColour, 12, 6, 38, 14, 'a', 0x1F);
+  testsupport::Scribble(kColour, {12, 6, 38, 14}, 'a', 0x1F);
   screen::SaveMon(&b);
-  Scribble(kColour, 10, 5, 40, 15, 'b', 0x2F);
-  Scribble(kColour, 30, 10, 60, 20, 'c', 0x3F);
+  testsupport::Scribble(kColour, {10, 5, 40, 15}, 'b', 0x2F);
+  testsupport::Scribble(kColour, {30, 10, 60, 20}, 'c', 0x3F);
   screen::ResetMon(&b);
   screen::ResetMon(&a);
   EXPECT_TRUE(SameSegment(original, Snapshot(kColour)));
@@ -148,7 +138,7 @@ TEST_P(EmptyRectangle, GetsOneByteAndTouchesNothing) {
   screen::SaveMon(&mon);
   EXPECT_EQ(mon.P2Mon.size(), 1u);
   EXPECT_EQ(screen::SegMon, 0x1234);
-  Scribble(kColour, 1, 1, 80, 25, '.', 0x07);
+  testsupport::Scribble(kColour, {1, 1, 80, 25}, '.', 0x07);
   const Segment scribbled = Snapshot(kColour);
   screen::ResetMon(&mon);
   EXPECT_TRUE(SameSegment(scribbled, Snapshot(kColour)));
@@ -173,7 +163,7 @@ TEST_F(Headless, MonochromeCopiesGoThroughB000AndSetSegMon) {
   screen::SaveMon(&mon);
   EXPECT_EQ(screen::SegMon, kMono);
   EXPECT_EQ(mon.P2Mon[0], mono[At(5, 5)]);
-  Scribble(kMono, 5, 5, 9, 7, 'm', 0x0F);
+  testsupport::Scribble(kMono, {5, 5, 9, 7}, 'm', 0x0F);
   screen::ResetMon(&mon);
   EXPECT_TRUE(SameSegment(mono, Snapshot(kMono)));
   EXPECT_TRUE(SameSegment(colour, Snapshot(kColour)));
@@ -200,7 +190,7 @@ TEST_F(RectSave, RestoringARecordWithoutSavedCellsChangesNothing) {
   screen::TMon twice = Rect(1, 1, 10, 10);
   screen::SaveMon(&twice);
   screen::ResetMon(&twice);
-  Scribble(kColour, 1, 1, 10, 10, 'z', 0x30);
+  testsupport::Scribble(kColour, {1, 1, 10, 10}, 'z', 0x30);
   const Segment scribbled = Snapshot(kColour);
   screen::ResetMon(&twice);
   EXPECT_TRUE(SameSegment(scribbled, Snapshot(kColour)));

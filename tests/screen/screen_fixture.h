@@ -9,8 +9,12 @@
 #include "console/console.h"
 #include "console/lifetime.h"
 #include "screen/direct_output.h"
+#include "support/video_memory.h"
 
 namespace screen_test {
+
+using testsupport::At;
+using testsupport::FillPattern;
 
 // One whole 64 KiB segment, to show stray writes anywhere in it.
 using Segment = std::array<Byte, 0x10000>;
@@ -21,23 +25,6 @@ inline Segment Snapshot(Word segment) {
     copy[offset] = console::Mem(segment, static_cast<Word>(offset));
   }
   return copy;
-}
-
-// Offset of absolute cell (x, y), 1-based, as the screen utilities address it.
-inline Word At(int x, int y) {
-  return static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
-}
-
-// Gives every visible cell of `segment` its own non-zero character and attribute, so a cell
-// put back in the wrong place, or touched at all, shows.
-inline void FillPattern(Word segment) {
-  for (int y = 1; y <= console::kRows; ++y) {
-    for (int x = 1; x <= console::kColumns; ++x) {
-      console::Mem(segment, At(x, y)) = static_cast<Byte>((x * 3 + y * 7) % 255 + 1);
-      console::Mem(segment, static_cast<Word>(At(x, y) + 1)) =
-          static_cast<Byte>((x + y * 11) % 255 + 1);
-    }
-  }
 }
 
 // The first offset where two segments differ, or success.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace testsupport {
@@ -74,6 +75,35 @@ std::vector<Record> Numbered(int n) {
     records.push_back(Record().Name("Drucker " + number).Set(kInit, init));
   }
   return records;
+}
+
+std::vector<Record> ThreePrinters() {
+  return {Record()
+              .Name("Alpha 9-Nadel")
+              .Set(kInit, "\x1b@")
+              .Set(kFettan,
+                   "\x1b"
+                   "E"),
+          Record()
+              .Name("Beta Laser")
+              .Set(kInit,
+                   "\x1b"
+                   "E")
+              .Set(kFettaus, "\x1b(s0B"),
+          Record().Name("Gamma").Set(kSchmalan, "\x0f")};
+}
+
+std::string NoiseRecord(int i) {
+  std::mt19937 generator(static_cast<unsigned>(i));
+  std::string record(kRecordSize, '\0');
+  for (char& c : record) c = static_cast<char>(generator() & 0xFF);
+  return record;
+}
+
+std::string NoiseRecords(int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i) bytes += NoiseRecord(i);
+  return bytes;
 }
 
 std::string EveryByteEverywhere() {
@@ -170,9 +200,20 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TempDir::TempDir() {
+#if defined(_WIN32)
+  // No mkdtemp: a name that nobody has taken yet, found by trying.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("dat2tdt-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary directory");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "dat2tdt-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {

@@ -59,6 +59,13 @@ class Record {
 std::string Collection(const std::vector<Record>& records);
 // n records named "Drucker 1" .. "Drucker n"; record i initialises with ESC "@" and i in digits.
 std::vector<Record> Numbered(int n);
+// Three printers with their own names and sequences: Alpha 9-Nadel, Beta Laser, Gamma.
+std::vector<Record> ThreePrinters();
+// Record i of a noise collection: any byte anywhere (length bytes above 25, bytes after a
+// field's length, Dele and Druckerart), as a damaged or foreign collection may hold; and
+// records 1..n of it one after another.
+std::string NoiseRecord(int i);
+std::string NoiseRecords(int n);
 // 256 records, byte p of record k being (k + p) mod 256: every position of a record (the
 // length bytes, the bytes after them, Dele and Druckerart too) holds every value once.
 std::string EveryByteEverywhere();

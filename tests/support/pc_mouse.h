@@ -51,7 +51,7 @@ inline console::Input AsInput(const std::vector<Arrival>& arrivals) {
 
 // Queues the arrivals in order, as the console takes a display's input.
 inline void Queue(const std::vector<Arrival>& arrivals) {
-  console::Take(AsInput(arrivals));
+  console::Enqueue(AsInput(arrivals));
 }
 
 }  // namespace testsupport

@@ -238,6 +238,19 @@ std::string Readable(std::string_view function) {
   return out;
 }
 
+std::vector<std::string> TabStopFunctions(std::string_view output, bool utf8) {
+  std::vector<std::string> found;
+  for (const std::string& f : ControlFunctions(output, utf8)) {
+    const bool csi = f.size() >= 3 && f[0] == '\x1b' && f[1] == '[';
+    const char final_byte = f.back();
+    if (f == "\t" || f == "\x1bH" ||
+        (csi && (final_byte == 'g' || final_byte == 'Z' || final_byte == 'I'))) {
+      found.push_back(Readable(f));
+    }
+  }
+  return found;
+}
+
 TerminfoChecker TerminfoChecker::ForTerm(const std::string& term) {
   std::vector<std::string> caps;
   const std::string text = RunInfocmp(term);

@@ -24,6 +24,10 @@ std::string Readable(std::string_view function);
 // `s` without its padding ($<5>, $<2/>): the program never sends it.
 std::string WithoutPadding(std::string_view s);
 
+// The control functions of `output` that set, clear or move by tab stops (HT, HTS, TBC, CBT,
+// CHT), readable, in order: a program cannot know the user's stops, so it must use none.
+std::vector<std::string> TabStopFunctions(std::string_view output, bool utf8 = true);
+
 class TerminfoChecker {
  public:
   // The entry of `term` as `infocmp -1 -x term` prints it; throws std::runtime_error where

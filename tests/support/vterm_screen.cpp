@@ -176,13 +176,13 @@ std::string VtermScreen::PutBackFaults() {
   const std::string second_row = RowUtf8(1);
   Feed("\x1b[" + std::to_string(Rows()) + ";1H\n");
   if (RowUtf8(0) != second_row) faults += "a scrolling region was left\n";
-  // The usual tab stops, every eight columns: HT after HT from the first column of a row, a
-  // mark at each.
+  // The tab stops as the terminal started with them, every eight columns (the program never
+  // touches them): HT after HT from the first column of a row, a mark at each.
   Feed("\x1b[1;1H");
   for (int col = 8; col < Cols() - 1; col += 8) Feed("\t%");
   for (int col = 8; col < Cols() - 1; col += 8) {
     if (At(0, col).ch != U'%') {
-      faults += "the tab stops were not put back (none at column " + std::to_string(col) + ")\n";
+      faults += "the tab stops were changed (none at column " + std::to_string(col) + ")\n";
       break;
     }
   }

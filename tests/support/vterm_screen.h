@@ -74,7 +74,7 @@ class VtermScreen {
   // off; then probes
   // are fed after the program's last byte, so the picture changes: a character written now
   // must carry the default pen (SGR 0 was sent), and a line feed on the last row must scroll
-  // the whole screen (no scrolling region was left), and tabs must stop every eight columns.
+  // the whole screen (no scrolling region was left), and tabs must still stop every eight columns.
   std::string PutBackFaults();
 
  private:

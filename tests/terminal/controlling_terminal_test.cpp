@@ -419,11 +419,12 @@ TEST(Terminal, ThePageShowsWhereWhatItDrawsFitsElseANotice) {
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows));
     probe.Resize(size.rows, size.cols);
+    // Each size waits for the one before it: the first that fails ends the test.
     if (size.notice == nullptr) {
-      EXPECT_TRUE(probe.WaitFor(
+      ASSERT_TRUE(probe.WaitFor(
           [&] { return probe.ShowsPage() && probe.RowStartsWith(2, "probe ready"); }));
     } else {
-      EXPECT_TRUE(probe.WaitFor([&] {
+      ASSERT_TRUE(probe.WaitFor([&] {
         return !probe.Mentions("probe") && probe.Text().find(size.notice) != std::string::npos;
       })) << probe.Text();
     }
@@ -582,7 +583,8 @@ TEST(Terminal, VideoModeAndGlyphsFollowTheTerminalAndTheLocale) {
     PtyOptions options;
     options.env = With(options.env, c.name, c.value);
     Probe probe("keys", options);
-    EXPECT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(0, c.row); }))
+    // A case that fails ends the test rather than wait out the others.
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.RowStartsWith(0, c.row); }))
         << probe.Screen().RowUtf8(0);
     ASSERT_TRUE(probe.Pty().Send("q"));
     EXPECT_EQ(probe.Pty().Wait(kDeadline), ExitStatus::Exited(0));

@@ -21,7 +21,6 @@ struct MoveCase {
   const char* bytes;   // what AppendMove sends; null where equally short ways tie
   int cost;            // and its length, or the resend cost
   Move::Horizontal h;  // the horizontal part chosen (kNone also for a CUP)
-  int tab = -1;        // the terminal's one tab stop, -1: none known
 };
 
 // Each move lands where it should on a screen read through the entry's strings, in the bytes
@@ -65,22 +64,10 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
       {"three rows down on an unknown type: LF", plain, 5, 7, 8, 7, -1, "\n\n\n", 3, H::kNone},
       {"two columns left on an unknown type: BS", plain, 4, 30, 4, 28, -1, "\b\b", 2,
        H::kBackSteps},
-      // The one tab stop: HT from left of it, CR and HT from its right or an unknown column.
-      {"to the tab stop from its left: HT", Xterm(), 4, 5, 4, 21, -1, "\t", 1, H::kTab, 21},
-      {"to the tab stop from its right: CR HT", Xterm(), 4, 45, 4, 21, -1, "\r\t", 2, H::kCrTab,
-       21},
-      {"next row's tab stop: LF CR HT", Xterm(), 4, 45, 5, 21, -1, "\n\r\t", 3, H::kCrTab, 21},
-      {"unknown column to the tab stop: CR HT", Xterm(), 4, -1, 4, 21, -1, "\r\t", 2, H::kCrTab,
-       21},
-      {"one column right of the tab stop: CUF", Xterm(), 4, 21, 4, 22, -1, "\x1b[C", 3, H::kForward,
-       21},
-      {"beside the tab stop: CHA", Xterm(), 4, 45, 4, 22, -1, "\x1b[23G", 5, H::kAbsolute, 21},
-      {"tab stop as HT spells it (ansi: CHT)", ansi, 4, 5, 4, 21, -1, "\x1b[I", 3, H::kTab, 21},
-      {"no stop known: CHA", Xterm(), 4, 45, 4, 21, -1, "\x1b[22G", 5, H::kAbsolute},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend, c.tab);
+    const Move m = CheapestMove(c.caps, c.from_row, c.from_col, c.row, c.col, c.resend);
     std::string out;
     AppendMove(c.caps, m, c.from_row, c.from_col, c.row, c.col, out);
     EXPECT_EQ(m.cost, c.cost);
@@ -88,7 +75,7 @@ TEST(CursorMoves, CheapestWayAndItsBytes) {
       EXPECT_EQ(out, c.bytes);
       EXPECT_EQ(m.h, c.h);
     }
-    if (m.h == H::kResend || c.tab >= 0) continue;
+    if (m.h == H::kResend) continue;
     EXPECT_EQ(m.cost, static_cast<int>(out.size()));
     // From a known place (an unknown column: the last), the bytes end where they should.
     const char* model = &c.caps == &vt100   ? "vt100"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "console/glyphs_cp437.h"
 #include "support/case_name.h"
 #include "support/strict_terminal.h"
 #include "support/terminfo_checker.h"
 #include "support/vterm_screen.h"
-#include "terminal/glyphs_cp437.h"
 #include "terminal/output/sequences.h"
 #include "terminal/tty/tty_modes.h"
 #include "test_terminals.h"
@@ -73,8 +73,8 @@ testing::AssertionResult Shows(const VtermScreen& vt, const Page& page, const Mo
       }
       const Cell want = page.at(x, y);
       const VtermScreen::CellInfo got = vt.At(y, x);
-      const char32_t glyph =
-          m.glyphs->Utf8() ? Cp437ToUnicode(want.ch) : static_cast<char32_t>(Cp437Ascii(want.ch));
+      const char32_t glyph = m.glyphs->Utf8() ? console::Cp437ToUnicode(want.ch)
+                                              : static_cast<char32_t>(console::Cp437Ascii(want.ch));
       bool ok = false;
       if (m.mono) {
         const MonoLook look = Mono(want.attr, m.caps);
@@ -475,9 +475,6 @@ TEST(PresenterBytes, FrameToFrame) {
   }
 }
 
-// A column the moves keep going to (the start of the names) gets the one tab stop, set where
-// the moves of two frames in a row went; CR and HT reach it from then on. The stops are set
-// anew after the terminal was forgotten, and never where the entry cannot set them.
 // A move costs what it sends. From row 7 to the start of row 10, LF LF LF CR (4 bytes) beats
 // CSI 10 H (5 bytes), and the way back is CSI 7 ; 6 H: the terminal shows the cell either way,
 // and only the count tells a move costed one byte too low.
@@ -500,127 +497,70 @@ TEST(PresenterBytes, MovesCostWhatTheySend) {
   EXPECT_EQ(out.size(), 11u) << testsupport::Readable(out);
 }
 
-TEST(PresenterBytes, TabStopWhereTheMovesGo) {
-  const Page pages[] = {List(0, 15), List(16, 15), List(32, 15), List(48, 15), List(48, 14)};
-  struct Case {
-    const char* name;
-    TermCaps caps;
-    bool tabs;
-    TermSize size{kRows, kCols};
-  };
-  const Case cases[] = {
-      {"xterm", Xterm(), true},
-      {"linux", Entry("linux"), true},
-      {"no hts", With(Xterm(), [](TermCaps& c) { c.hts.clear(); }), false},
-      {"tab width unknown", With(Xterm(), [](TermCaps& c) { c.tab_width = 0; }), false},
-      {"size unknown", Xterm(), false, {0, 0}},
-      {"too wide to put the stops back", Xterm(), false, {kRows, kWidestForTabStops + 1}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FramePresenter presenter(c.caps, false, Utf8Glyphs());
-    presenter.Resize(c.size);
-    VtermScreen vt;
-    VtermScreen strict;
-    const testsupport::Strictness rules = Lacking(c.caps);
-    std::vector<std::string> frames;
-    for (int round = 0; round < 2; ++round) {
-      // The second round after the terminal was forgotten, as after a suspend.
-      presenter.Invalidate();
-      bool stop_set = false;
-      for (const Page& page : pages) {
-        std::string out;
-        presenter.Frame(page, out);
-        vt.Feed(out);
-        strict.Feed(testsupport::AsStrictTerminal(out, rules));
-        ASSERT_TRUE(Shows(vt, page, {c.name, c.caps}));
-        ASSERT_TRUE(Shows(strict, page, {c.name, c.caps})) << "strict terminal";
-        // No HT before a stop is set in this round: the ones before may be gone.
-        const std::size_t tab = out.find('\t');
-        const std::size_t set = out.find("\x1b[3g\x1bH");
-        if (tab != std::string::npos && !stop_set) {
-          EXPECT_LT(set, tab) << testing::PrintToString(out);
-        }
-        stop_set = stop_set || set != std::string::npos;
-        frames.push_back(out);
-      }
-    }
-    for (const std::size_t page_change : {std::size_t{3}, std::size_t{8}}) {
-      const std::string& f = frames[page_change];
-      if (c.tabs) {
-        EXPECT_EQ(f.find("\x1b[22G"), std::string::npos) << testing::PrintToString(f);
-        EXPECT_NE(f.find("\n\r\t"), std::string::npos) << testing::PrintToString(f);
-      } else {
-        EXPECT_EQ(f.find('\t'), std::string::npos) << testing::PrintToString(f);
-      }
-    }
-  }
-}
-
-// The usual stops across the widest terminal that gets a stop still fit into what a signal
-// writes.
-TEST(PresenterBytes, TabStopsPutBackWithinTheEmergencyBytes) {
-  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
-  presenter.Resize({kRows, kWidestForTabStops});
-  std::string out;
-  for (const Page& page : {List(0, 15), List(16, 15)}) presenter.Frame(page, out);
-  ASSERT_NE(out.find("\x1b[3g\x1bH"), std::string::npos);
-  out.clear();
-  presenter.AppendPutBack("\x1b[5H", out);
-  EXPECT_NE(out.find("\x1b[1017G\x1bH"), std::string::npos);
-  EXPECT_LE(out.size() + seq::kSyncEnd.size(), TtyMode::kMaxEmergencyBytes);
-}
-
-// A put-back (a suspend) sets the usual stops again: the next frames do not count on the one
-// set before, even where the full repaint goes to its column.
-TEST(PresenterBytes, TabStopForgottenWithThePutBack) {
-  FramePresenter presenter(Xterm(), false, Utf8Glyphs());
-  VtermScreen vt;
-  std::string out;
-  for (const Page& page : {List(0, 15), List(16, 15), List(32, 15)}) {
-    presenter.Frame(page, out);
-  }
-  presenter.AppendPutBack("\x1b[H", out);
-  vt.Feed(out);
-  presenter.Invalidate();
-  // The names alone: every row starts in the stop's column.
-  Page names = List(32, 15);
+// Every cell of row y the letter 'a' + y, in `attr`.
+Page LetterRows(Byte attr) {
+  Page page;
   for (int y = 0; y < kRows; ++y) {
-    for (const int x : {19, 20, 49}) names.at(x, y) = {' ', 7};
+    for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), attr};
   }
-  out.clear();
-  presenter.Frame(names, out);
-  vt.Feed(out);
-  EXPECT_TRUE(Shows(vt, names, {"xterm", Xterm()})) << testing::PrintToString(out);
+  return page;
 }
 
-// Synchronized output only where the terminal said it has it.
 // A terminal that wraps at once never gets its bottom-right cell written; once a scroll lifts
-// that row, the cell is painted like any other.
+// that row, the cell is painted like any other. So too where the terminal's size is not known
+// and counts as the page's.
 TEST(PresenterBytes, CornerLeftUnwrittenIsPaintedOnceScrolledUp) {
   const Mode m{"ansi", Entry("ansi")};
   ASSERT_EQ(m.caps.margin, Margin::kWraps);
-  FramePresenter presenter(m.caps, m.mono, *m.glyphs);
-  VtermScreen vt;
-  Page page;
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kCols; ++x) page.at(x, y) = {static_cast<Byte>('a' + y), 0x17};
+  for (const TermSize size : {TermSize{kRows, kCols}, TermSize{0, 0}}) {
+    SCOPED_TRACE(size.rows == 0 ? "size not known" : "80 x 25");
+    FramePresenter presenter(m.caps, m.mono, *m.glyphs);
+    presenter.Resize(size);
+    VtermScreen vt;
+    Page page = LetterRows(0x17);
+    std::string out;
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    ASSERT_TRUE(Shows(vt, page, m));
+    // Every row up by one, as a list scrolls.
+    for (int y = 0; y + 1 < kRows; ++y) {
+      for (int x = 0; x < kCols; ++x) page.at(x, y) = page.at(x, y + 1);
+    }
+    for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {' ', 0x07};
+    out.clear();
+    presenter.Frame(page, out);
+    vt.Feed(out);
+    EXPECT_TRUE(Shows(vt, page, m));
   }
-  std::string out;
-  presenter.Frame(page, out);
-  vt.Feed(out);
-  ASSERT_TRUE(Shows(vt, page, m));
-  // Every row up by one, as a list scrolls.
-  for (int y = 0; y + 1 < kRows; ++y) {
-    for (int x = 0; x < kCols; ++x) page.at(x, y) = page.at(x, y + 1);
-  }
-  for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {' ', 0x07};
-  out.clear();
-  presenter.Frame(page, out);
-  vt.Feed(out);
-  EXPECT_TRUE(Shows(vt, page, m));
 }
 
+// A terminal that wraps at once (or of which that is not known) would scroll the whole picture
+// up by a glyph in its bottom-right cell: on an 80 x 25 terminal that cell is never written,
+// whatever the page holds there and however it changes.
+TEST(PresenterBytes, CornerOfATerminalThatWrapsAtOnceIsNeverWritten) {
+  const Mode modes[] = {{"ansi", Entry("ansi")}, {"unknown type", PlainAnsi()}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    ASSERT_NE(m.caps.margin, Margin::kWaits);
+    FramePresenter presenter(m.caps, m.mono, *m.glyphs);
+    VtermScreen vt;
+    Page page = LetterRows(0x1F);
+    std::vector<Page> pages = {page};
+    page.at(kCols - 1, kRows - 1) = {'#', 0x4E};  // only the corner changes
+    pages.push_back(page);
+    for (int x = 0; x < kCols; ++x) page.at(x, kRows - 1) = {'*', 0x2F};  // its whole row
+    pages.push_back(page);
+    for (const Page& p : pages) {
+      std::string out;
+      presenter.Frame(p, out);
+      vt.Feed(out);
+      ASSERT_TRUE(Shows(vt, p, m));
+      EXPECT_EQ(vt.At(kRows - 1, kCols - 1).ch, U' ') << testing::PrintToString(out);
+    }
+  }
+}
+
+// Synchronized output only where the terminal said it has it.
 TEST(PresenterBytes, NoSynchronizedOutputUnasked) {
   FramePresenter presenter(Xterm(), false, Utf8Glyphs());
   std::string out;
@@ -666,7 +606,7 @@ TEST(PresenterBytes, LargeFramesAreSynchronized) {
 }
 
 // The put-back: the region reset (it homes the cursor, so the move comes after it), the
-// usual tab stops where one was set, the cursor move, sgr0 as the entry spells it, the default
+// cursor move, sgr0 as the entry spells it, the default
 // shape where it was changed, cnorm.
 TEST(PresenterBytes, PutBack) {
   struct Case {
@@ -674,7 +614,6 @@ TEST(PresenterBytes, PutBack) {
     TermCaps caps;
     bool cursor_shown;
     const char* bytes;
-    bool list = false;  // the list's picture, which sets a tab stop at its bars
   };
   const Case cases[] = {
       {"cursor never shown", Xterm(), false, "\x1b[r\x1b[5H\x1b(B\x1b[m\x1b[?12l\x1b[?25h"},
@@ -683,30 +622,35 @@ TEST(PresenterBytes, PutBack) {
       {"terminal without shapes", Entry("linux"), true, "\x1b[r\x1b[5H\x1b[m\x0f\x1b[?25h\x1b[?0c"},
       {"no region, no cursor to show", Entry("ansi"), true, "\x1b[5H\x1b[0;10m"},
       {"unknown type", PlainAnsi(), true, "\x1b[5H\x1b[m"},
-      // The usual stops again, every eight columns across the width.
-      {"tab stop set", Xterm(), false,
-       "\x1b[r\x1b[3g\x1b[9G\x1bH\x1b[17G\x1bH\x1b[25G\x1bH\x1b[33G\x1bH\x1b[41G\x1bH\x1b[49G\x1bH"
-       "\x1b[57G\x1bH\x1b[65G\x1bH\x1b[73G\x1bH\x1b[5H\x1b(B\x1b[m\x1b[?12l\x1b[?25h",
-       true},
-      {"tab stop set, no CHA", With(Xterm(), [](TermCaps& c) { c.hpa = {}; }), false,
-       "\x1b[r\x1b[3g\x1b[1;9H\x1bH\x1b[1;17H\x1bH\x1b[1;25H\x1bH\x1b[1;33H\x1bH\x1b[1;41H\x1bH"
-       "\x1b[1;49H\x1bH\x1b[1;57H\x1bH\x1b[1;65H\x1bH\x1b[1;73H\x1bH\x1b[5H\x1b(B\x1b[m\x1b[?12l"
-       "\x1b[?25h",
-       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FramePresenter presenter(c.caps, false, Utf8Glyphs());
     std::string out;
-    presenter.Frame(c.list           ? List(0, 3)
-                    : c.cursor_shown ? WithCursor(Blank(), 3, 3)
-                                     : Blank(),
-                    out);
-    // Forgetting the terminal does not forget that its shape or its tab stops were changed.
+    presenter.Frame(c.cursor_shown ? WithCursor(Blank(), 3, 3) : Blank(), out);
+    // Forgetting the terminal does not forget that its shape was changed.
     presenter.Invalidate();
     out.clear();
     presenter.AppendPutBack("\x1b[5H", out);
     EXPECT_EQ(out, c.bytes);
+  }
+}
+
+// What a signal writes holds the whole put-back on every terminal type, with every part of it
+// there: synchronized output ended, the cursor taken to the far corner of the widest terminal,
+// the shape changed, mouse reporting on.
+TEST(PresenterBytes, PutBackFitsIntoWhatASignalWrites) {
+  for (const char* term :
+       {"vt100", "vt220", "ansi", "linux", "screen-256color", "tmux-256color", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    FramePresenter presenter(Entry(term), false, Utf8Glyphs());
+    presenter.SetSynchronized(true);
+    std::string out;
+    presenter.Frame(WithCursor(Blank(), 3, 3), out);
+    out.assign(seq::kSyncEnd);
+    presenter.AppendPutBack("\x1b[65535;65535H\n", out);
+    out += seq::kMouseOff;
+    EXPECT_LE(out.size(), TtyMode::kMaxEmergencyBytes) << testing::PrintToString(out);
   }
 }
 

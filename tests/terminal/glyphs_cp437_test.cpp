@@ -1,6 +1,6 @@
 // Code page 437 glyphs: the PC's symbols, UTF-8 a terminal decodes, the ASCII stand-ins, the way
 // back.
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(Cp437, GlyphsOfTheCodePage) {
       {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp437ToUnicode(c.b), c.cp) << "byte " << int{c.b};
+    EXPECT_EQ(console::Cp437ToUnicode(c.b), c.cp) << "byte " << int{c.b};
   }
 }
 
@@ -29,16 +29,17 @@ TEST(Cp437, Utf8DecodesToTheGlyph) {
   testsupport::VtermScreen vt(1, 80);
   for (int b = 0; b < 256; ++b) {
     vt.Feed("\r");
-    vt.Feed(Cp437Utf8(static_cast<Byte>(b)));
+    vt.Feed(console::Cp437Utf8(static_cast<Byte>(b)));
     ASSERT_EQ(vt.CursorCol(), 1) << "byte " << b;
-    EXPECT_EQ(vt.At(0, 0).ch, Cp437ToUnicode(static_cast<Byte>(b))) << "byte " << b;
+    EXPECT_EQ(vt.At(0, 0).ch, console::Cp437ToUnicode(static_cast<Byte>(b))) << "byte " << b;
   }
 }
 
 // Every glyph leads back to its byte; 0x00 shares the blank with 0x20.
 TEST(Cp437, UnicodeLeadsBack) {
   for (int b = 1; b < 256; ++b) {
-    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<Byte>(b))), b) << "byte " << b;
+    EXPECT_EQ(console::UnicodeToCp437(console::Cp437ToUnicode(static_cast<Byte>(b))), b)
+        << "byte " << b;
   }
   struct Case {
     char32_t cp;
@@ -49,13 +50,14 @@ TEST(Cp437, UnicodeLeadsBack) {
       {U'\u20AC', '?'}, {U'\u4E00', '?'}, {U'\U0001F600', '?'},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UnicodeToCp437(c.cp), c.b) << "U+" << std::hex << static_cast<unsigned>(c.cp);
+    EXPECT_EQ(console::UnicodeToCp437(c.cp), c.b)
+        << "U+" << std::hex << static_cast<unsigned>(c.cp);
   }
 }
 
 TEST(Cp437, AsciiStandInsArePrintable) {
   for (int b = 0; b < 256; ++b) {
-    const char a = Cp437Ascii(static_cast<Byte>(b));
+    const char a = console::Cp437Ascii(static_cast<Byte>(b));
     EXPECT_TRUE(a >= 0x20 && a <= 0x7E) << "byte " << b;
     if (b >= 0x20 && b < 0x7F) {
       EXPECT_EQ(a, static_cast<char>(b));
@@ -71,7 +73,7 @@ TEST(Cp437, AsciiStandInsArePrintable) {
       {0x81, 'u'}, {0x80, 'C'}, {0xA5, 'N'}, {0x00, ' '}, {0xFF, ' '},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp437Ascii(c.b), c.a) << "byte " << int{c.b};
+    EXPECT_EQ(console::Cp437Ascii(c.b), c.a) << "byte " << int{c.b};
   }
 }
 

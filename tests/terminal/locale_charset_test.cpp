@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "console/glyphs_cp437.h"
 #include "io/printable.h"
 #include "support/case_name.h"
 #include "support/latin1_locale.h"
-#include "terminal/glyphs_cp437.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"KoiBoxLinesAreC1", "KOI8-R", Question, "\xc4\xb3", "??"},
         Conversion{"Ascii", "ANSI_X3.4-1968", Question, "B\x81ro \x01", "B?ro ?"},
         // The screen's choice of stand-in: the ASCII approximation of the glyph.
-        Conversion{"AsciiStandIn", "ISO-8859-1", terminal::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
+        Conversion{"AsciiStandIn", "ISO-8859-1", console::Cp437Ascii, "\xc4\x81\x01", "-\xfco"},
         Conversion{"UnknownSetIsAscii", "NO-SUCH-SET", Question, "ab\x81", "ab?"}),
     CaseName());
 
@@ -80,20 +80,20 @@ class UserCodesetTest : public ::testing::Test {
 
 TEST_F(UserCodesetTest, FollowsTheLocaleVariablesInTheirOrder) {
   ::setenv("LANG", "C.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_CTYPE", "C", 1);
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
 }
 
 TEST_F(UserCodesetTest, ALocaleThatIsNotInstalledIsTakenByItsName) {
   ::setenv("LC_ALL", "xx_YY.UTF-8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.utf8", 1);
-  EXPECT_EQ(console::UserCodeset(), "UTF-8");
+  EXPECT_EQ(io::UserCodeset(), "UTF-8");
   ::setenv("LC_ALL", "xx_YY.ISO-8859-1", 1);
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
 }
 
 // An installed 8-bit locale is taken by its character set (compiled by localedef where the
@@ -105,7 +105,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
       locpath != nullptr ? std::optional<std::string>(locpath) : std::nullopt;
   if (!latin1.LocPath().empty()) ::setenv("LOCPATH", latin1.LocPath().c_str(), 1);
   ::setenv("LC_ALL", testsupport::Latin1Locale::kName, 1);
-  const std::string codeset = console::UserCodeset();
+  const std::string codeset = io::UserCodeset();
   if (saved_locpath) {
     ::setenv("LOCPATH", saved_locpath->c_str(), 1);
   } else {
@@ -113,7 +113,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
   }
   EXPECT_EQ(codeset, "ISO-8859-1");
   // The screen's glyphs in it: the letters it has, ASCII for box lines, never C1.
-  const terminal::LocaleCharset charset(codeset, terminal::Cp437Ascii);
+  const terminal::LocaleCharset charset(codeset, console::Cp437Ascii);
   EXPECT_EQ(charset.Convert("B\x81ro \x84\x94\xe1 \xb3\xc4\xda"), "B\xfcro \xe4\xf6\xdf |-+");
   for (int b = 0; b < 256; ++b) {
     for (const char c : charset.Glyph(static_cast<Byte>(b))) {
@@ -124,7 +124,7 @@ TEST_F(UserCodesetTest, AnEightBitLocaleIsItsCharacterSet) {
 }
 
 TEST_F(UserCodesetTest, NoLocaleIsAscii) {
-  EXPECT_EQ(console::UserCodeset(), "ANSI_X3.4-1968");
+  EXPECT_EQ(io::UserCodeset(), "ANSI_X3.4-1968");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(Painter, ScrollBytesAndTheCursorAfterwards) {
   };
   const Picture want{};
   const CellTranslator cells(xterm, false, Utf8Glyphs());
-  const Before before{};
+  const ShownRows before{};
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(CanScroll(c.caps, TermSize{}, c.scroll));
@@ -129,7 +129,7 @@ TEST(Painter, FullResetErasesWithoutTheHomePosition) {
   };
   const Picture want{};
   const CellTranslator cells(Xterm(), false, Utf8Glyphs());
-  const Before before{};
+  const ShownRows before{};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TermState term;

@@ -19,17 +19,14 @@ Picture Rows(const char* letters) {
 
 struct Frame {
   Picture want, shown;
-  RowHashes want_hash{}, shown_hash{};
-  Before plain;
+  ShownRows plain;
   Frame(const char* from, const char* to) : want(Rows(to)), shown(Rows(from)) {
     for (std::size_t y = 0; y < kRows; ++y) {
-      want_hash[y] = Hash(want[y]);
-      shown_hash[y] = Hash(shown[y]);
       plain.rows[y] = &shown[y];
       plain.changed[y] = Differ(want[y], shown[y]);
     }
   }
-  Pictures Both() const { return {want, want_hash, shown, shown_hash, Hash(BlankRow())}; }
+  Pictures WantAndShown() const { return {want, shown}; }
 };
 
 TEST(ScrollFinder, FindsTheBlocksThatMoved) {
@@ -57,7 +54,7 @@ TEST(ScrollFinder, FindsTheBlocksThatMoved) {
     SCOPED_TRACE(c.name);
     const Frame f(c.from, c.to);
     Scrolls found{};
-    const int n = FindScrolls(f.Both(), f.plain, found);
+    const int n = FindScrolls(f.WantAndShown(), f.plain, found);
     ASSERT_EQ(n, static_cast<int>(c.found.size()));
     for (int i = 0; i < n; ++i)
       EXPECT_EQ(found[static_cast<std::size_t>(i)], c.found[static_cast<std::size_t>(i)]);
@@ -66,7 +63,7 @@ TEST(ScrollFinder, FindsTheBlocksThatMoved) {
 
 TEST(ScrollFinder, ScrolledRowsMatchAndTheRowBroughtInIsBlank) {
   const Frame f("ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDFGHIJKLMNOPQRSTzUVWXY");
-  const Before b = Scrolled(f.Both(), f.plain, {4, 19, 1});
+  const ShownRows b = Scrolled(f.WantAndShown(), f.plain, {4, 19, 1});
   for (int y = 0; y < kRows; ++y) {
     SCOPED_TRACE(y);
     const auto i = static_cast<std::size_t>(y);

@@ -28,8 +28,6 @@ TEST(TermCaps, FromTheTerminfoEntry) {
     const char* show;
     const char* underline;
     Margin margin;
-    const char* ht = "\t";  // HT as the entry spells it; all of them set stops as ESC H, clear
-                            // them as CSI 3 g, and start with one every 8 columns
   };
   // Entries of ncurses-base, which every Debian system has.
   const Case cases[] = {
@@ -46,8 +44,7 @@ TEST(TermCaps, FromTheTerminfoEntry) {
       // vt100 pads: "\E[K$<3>" comes as "\E[K".
       {"vt100", 0, false, false, true, false, false, false, true, "\x1bM", "", "", "",
        Margin::kWaits},
-      {"ansi", 8, false, true, false, true, true, true, true, "", "", "", "", Margin::kWraps,
-       "\x1b[I"},
+      {"ansi", 8, false, true, false, true, true, true, true, "", "", "", "", Margin::kWraps},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -70,11 +67,6 @@ TEST(TermCaps, FromTheTerminfoEntry) {
     EXPECT_EQ(caps.cursor_show, c.show);
     EXPECT_EQ(caps.cursor_underline, c.underline);
     EXPECT_EQ(caps.margin, c.margin);
-    EXPECT_EQ(caps.ht, c.ht);
-    EXPECT_EQ(caps.hts, "\x1bH");
-    EXPECT_EQ(caps.tbc, "\x1b[3g");
-    EXPECT_EQ(caps.tab_width, 8);
-    EXPECT_TRUE(caps.Tabs());
   }
 }
 
@@ -196,7 +188,6 @@ TEST(TermCaps, WithoutAnEntryThePlainAnsiTerminal) {
     EXPECT_EQ(caps.el, "\x1b[K");
     EXPECT_EQ(caps.ed, "\x1b[J");
     EXPECT_EQ(caps.margin, Margin::kUnknown);
-    EXPECT_FALSE(caps.Tabs()) << "no tab stops without an entry to put them back by";
     for (const int code : {0, 1, 7, 30, 37, 40, 47}) EXPECT_TRUE(caps.Sgr(code)) << code;
     for (const int code : {4, 5, 39, 49, 90}) EXPECT_FALSE(caps.Sgr(code)) << code;
   }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 #include "terminal/locale_charset.h"
 #include "terminal/term_caps.h"
 
@@ -24,11 +24,11 @@ inline const TermCaps& Xterm() {
 }
 
 inline const LocaleCharset& Utf8Glyphs() {
-  static const LocaleCharset charset("UTF-8", Cp437Ascii);
+  static const LocaleCharset charset("UTF-8", console::Cp437Ascii);
   return charset;
 }
 inline const LocaleCharset& AsciiGlyphs() {
-  static const LocaleCharset charset("ANSI_X3.4-1968", Cp437Ascii);
+  static const LocaleCharset charset("ANSI_X3.4-1968", console::Cp437Ascii);
   return charset;
 }
 

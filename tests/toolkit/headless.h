@@ -11,8 +11,13 @@
 #include "console/lifetime.h"
 #include "console/page.h"
 #include "screen/direct_output.h"
+#include "support/video_memory.h"
 
 namespace toolkit_test {
+
+using testsupport::CurrentWindow;
+using testsupport::FillPattern;
+using testsupport::Rect;
 
 // Console and screen utilities in their start-up state, with nothing behind them.
 class Headless : public ::testing::Test {
@@ -20,15 +25,6 @@ class Headless : public ::testing::Test {
   void SetUp() override {
     console::StartHeadless();
     screen::Start();
-  }
-};
-
-// Absolute 1-based corners.
-struct Rect {
-  int x1, y1, x2, y2;
-  friend bool operator==(const Rect&, const Rect&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")";
   }
 };
 
@@ -66,11 +62,6 @@ void ForEachStep(const std::vector<Step>& steps, Fn step) {
   }
 }
 
-inline Rect CurrentWindow() {
-  return {(console::WindMin & 0xFF) + 1, (console::WindMin >> 8) + 1, (console::WindMax & 0xFF) + 1,
-          (console::WindMax >> 8) + 1};
-}
-
 inline Pos CursorAt() {
   const console::Page page = console::CurrentPage();
   return {page.cursor_x + 1, page.cursor_y + 1};
@@ -78,19 +69,6 @@ inline Pos CursorAt() {
 
 inline console::Cell CellAt(const console::Page& page, int x, int y) {
   return page.at(x - 1, y - 1);
-}
-
-// Gives every visible cell its own character and attribute, so a cell put back in the wrong
-// place or left changed shows.
-inline void FillPattern() {
-  for (int y = 1; y <= console::kRows; ++y) {
-    for (int x = 1; x <= console::kColumns; ++x) {
-      const auto offset = static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
-      console::Mem(console::kColourSegment, offset) = static_cast<Byte>(x * 3 + y * 7 + 33);
-      console::Mem(console::kColourSegment, static_cast<Word>(offset + 1)) =
-          static_cast<Byte>(x + y * 11);
-    }
-  }
 }
 
 // Equal pages, or the first cell that differs.

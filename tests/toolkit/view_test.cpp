@@ -53,17 +53,6 @@ std::unique_ptr<Probe> Open(const Rect& r, toolkit::PWindow stack) {
                                  static_cast<Byte>(r.x2), static_cast<Byte>(r.y2), stack);
 }
 
-// Overwrites the part of r that lies on the screen.
-void Scribble(const Rect& r) {
-  for (int y = std::max(1, r.y1); y <= std::min(console::kRows, r.y2); ++y) {
-    for (int x = std::max(1, r.x1); x <= std::min(console::kColumns, r.x2); ++x) {
-      const auto offset = static_cast<Word>((y - 1) * 160 + (x - 1) * 2);
-      console::Mem(console::kColourSegment, offset) = 'Z';
-      console::Mem(console::kColourSegment, static_cast<Word>(offset + 1)) = 0x5A;
-    }
-  }
-}
-
 using SavedViewTest = Headless;
 
 constexpr Rect kScreen{1, 1, 80, 25};
@@ -107,7 +96,7 @@ TEST_P(ViewTest, OpensWithoutDrawingAndClosesBackToBefore) {
   EXPECT_TRUE(SameCells(before, console::CurrentPage()));
 
   // A descendant's work: cells written, colours pushed and not all popped again.
-  Scribble(c.rect);
+  testsupport::Scribble(console::kColourSegment, c.rect, 'Z', 0x5A);
   view->Farbe->New(15, 4);
   view->Farbe->New(2, 3);
   view->Farbe->Close();

@@ -30,8 +30,8 @@ struct DeviceAttributes {
   friend bool operator==(const DeviceAttributes&, const DeviceAttributes&) = default;
 };
 
-// A mouse report: the cell as the terminal counts it (from 1), and the moment of the read it
-// came with.
+// One thing the terminal sent: a key, an answer, or a mouse report (console::MouseEvent: the
+// cell as the terminal counts it, from 1, and the moment of the read it came with).
 using InputEvent = std::variant<KeyPress, ModeReport, DeviceAttributes, console::MouseEvent>;
 
 }  // namespace terminal

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console/glyphs_cp437.h"
+#include "console/key_forms.h"
 #include "console/keys.h"
-#include "terminal/glyphs_cp437.h"
+#include "console/utf8.h"
 
 namespace terminal {
 namespace {
@@ -17,80 +19,11 @@ namespace key = console::key;
 
 constexpr Byte kEsc = key::kEscape;
 
-// Modifier bits as the xterm parameter counts them (parameter = 1 + bits).
-constexpr Byte kShift = 1;
-constexpr Byte kAlt = 2;
-constexpr Byte kCtrl = 4;
-
-// The keys that have their own PC scan codes.
-enum class Named : std::uint8_t {
-  kUp,
-  kDown,
-  kRight,
-  kLeft,
-  kHome,
-  kEnd,
-  kIns,
-  kDel,
-  kPgUp,
-  kPgDn,
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  kBackTab
-};
-constexpr std::size_t kNamedCount = static_cast<std::size_t>(Named::kBackTab) + 1;
-
-struct Codes {
-  Byte plain, shift, ctrl, alt;
-};
-
-// The PC scan codes of each named key, plain and with one modifier. Shift with a cursor or
-// page key is the plain key, as on the PC.
-constexpr std::array<Codes, kNamedCount> kCodes = {{
-    {key::kUp, key::kUp, key::kCtrlUp, key::kAltUp},
-    {key::kDown, key::kDown, key::kCtrlDown, key::kAltDown},
-    {key::kRight, key::kRight, key::kCtrlRight, key::kAltRight},
-    {key::kLeft, key::kLeft, key::kCtrlLeft, key::kAltLeft},
-    {key::kHome, key::kHome, key::kCtrlHome, key::kAltHome},
-    {key::kEnd, key::kEnd, key::kCtrlEnd, key::kAltEnd},
-    {key::kIns, key::kIns, key::kCtrlIns, key::kAltIns},
-    {key::kDel, key::kDel, key::kCtrlDel, key::kAltDel},
-    {key::kPgUp, key::kPgUp, key::kCtrlPgUp, key::kAltPgUp},
-    {key::kPgDn, key::kPgDn, key::kCtrlPgDn, key::kAltPgDn},
-    {key::F(1), key::ShiftF(1), key::CtrlF(1), key::AltF(1)},
-    {key::F(2), key::ShiftF(2), key::CtrlF(2), key::AltF(2)},
-    {key::F(3), key::ShiftF(3), key::CtrlF(3), key::AltF(3)},
-    {key::F(4), key::ShiftF(4), key::CtrlF(4), key::AltF(4)},
-    {key::F(5), key::ShiftF(5), key::CtrlF(5), key::AltF(5)},
-    {key::F(6), key::ShiftF(6), key::CtrlF(6), key::AltF(6)},
-    {key::F(7), key::ShiftF(7), key::CtrlF(7), key::AltF(7)},
-    {key::F(8), key::ShiftF(8), key::CtrlF(8), key::AltF(8)},
-    {key::F(9), key::ShiftF(9), key::CtrlF(9), key::AltF(9)},
-    {key::F(10), key::ShiftF(10), key::CtrlF(10), key::AltF(10)},
-    {key::kF11, key::kShiftF11, key::kCtrlF11, key::kAltF11},
-    {key::kF12, key::kShiftF12, key::kCtrlF12, key::kAltF12},
-    // Shift-Tab: the PC has no other variant worth a code.
-    {key::kShiftTab, key::kShiftTab, key::kShiftTab, key::kShiftTab},
-}};
-
-// Several modifiers at once: the strongest wins, Ctrl over Alt over Shift.
-Byte ScanCode(Named named, Byte mods) {
-  const Codes& codes = kCodes[static_cast<std::size_t>(named)];
-  if (mods & kCtrl) return codes.ctrl;
-  if (mods & kAlt) return codes.alt;
-  if (mods & kShift) return codes.shift;
-  return codes.plain;
-}
+using console::key_forms::Named;
+using console::key_forms::ScanCode;
+constexpr Byte kShift = console::key_forms::kShiftBit;
+constexpr Byte kAlt = console::key_forms::kAltBit;
+constexpr Byte kCtrl = console::key_forms::kCtrlBit;
 
 // The number keys of the VT220 editing and function keypad: `CSI n ~`.
 struct NumberKey {
@@ -471,36 +404,11 @@ Step Sequence(std::string_view s, std::size_t intro, bool timed_out, Byte mods, 
 
 // One UTF-8 character; a broken one is a single '?' for its longest valid beginning.
 Step Utf8Char(std::string_view s, bool timed_out) {
-  const Byte lead = At(s, 0);
-  std::size_t length;
-  char32_t cp;
-  Byte low = 0x80;
-  Byte high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return Char('?', 1);
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == s.size()) return timed_out ? Char('?', i) : NeedMore();
-    const Byte b = At(s, i);
-    if (b < low || b > high) return Char('?', i);
-    cp = (cp << 6) | (b & 0x3Fu);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return Char(TypedGlyph(UnicodeToCp437(cp)), length);
+  using Kind = console::Utf8Front::Kind;
+  const console::Utf8Front front = console::DecodeUtf8Front(s);
+  if (front.kind == Kind::kCut) return timed_out ? Char('?', front.length) : NeedMore();
+  if (front.kind == Kind::kBroken) return Char('?', front.length);
+  return Char(TypedGlyph(console::UnicodeToCp437(front.cp)), front.length);
 }
 
 // A key that does not begin with Escape.
@@ -511,20 +419,15 @@ Step PlainKey(std::string_view s, bool timed_out, bool utf8) {
   if (b == 0x7F) return Char(key::kBackspace, 1);
   if (b < 0x80) return Char(b, 1);
   if (utf8) return Utf8Char(s, timed_out);
-  return Char(TypedGlyph(UnicodeToCp437(b)), 1);
+  return Char(TypedGlyph(console::UnicodeToCp437(b)), 1);
 }
 
 // Alt with a letter or digit has its PC scan code; Alt with another printable character is
 // that character, since the PC has no code for it; Alt with a control key is no combination.
 std::optional<Step> WithAlt(Step step) {
   const Byte c = step.code;
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-    return Extended(key::Alt(static_cast<char>(c)), step.length);
-  }
-  if (c == '0') return Extended(key::kAltZero, step.length);
-  if (c >= '1' && c <= '9') {
-    return Extended(static_cast<Byte>(key::kAltOne + (c - '1')), step.length);
-  }
+  if (const std::optional<Byte> scan = console::key_forms::AltScan(c))
+    return Extended(*scan, step.length);
   if (c >= 0x20 && c != 0x7F) return step;
   return std::nullopt;
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 namespace terminal {
 
@@ -22,7 +22,7 @@ CellTranslator::CellTranslator(const TermCaps& caps, bool monochrome,
   for (int b = 0; b < 256; ++b) {
     const auto ch = static_cast<Byte>(b);
     std::string_view sent = charset.Glyph(ch);
-    const char stand_in = Cp437Ascii(ch);
+    const char stand_in = console::Cp437Ascii(ch);
     if (sent.size() > GlyphBytes{}.bytes.size()) sent = std::string_view(&stand_in, 1);
     // Glyphs sent as the same ASCII byte are the same cell: byte 0 is a blank, and erases like
     // one; two glyphs with one stand-in need not be sent again.

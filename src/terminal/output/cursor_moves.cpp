@@ -1,6 +1,6 @@
 // Cursor moves by cost, each priced as the bytes the entry's capability sends: absolute (cup,
 // vpa, hpa), relative with a count (cuu, cud, cuf, cub), single steps repeated (cud1, cuu1,
-// ri, cuf1, cub1, cr, ht), from home, or re-sending the cells in between; a way the terminal
+// ri, cuf1, cub1, cr), from home, or re-sending the cells in between; a way the terminal
 // lacks costs too much.
 #include "terminal/output/cursor_moves.h"
 
@@ -58,8 +58,7 @@ int VerticalWay(const TermCaps& caps, int from, int row, Move::Vertical& v) {
 }
 
 // The cheapest way from column `from` (-1: unknown) to `col`, the row kept.
-int HorizontalWay(const TermCaps& caps, int from, int col, int resend, int tab,
-                  Move::Horizontal& h) {
+int HorizontalWay(const TermCaps& caps, int from, int col, int resend, Move::Horizontal& h) {
   using H = Move::Horizontal;
   h = H::kNone;
   if (from == col) return 0;
@@ -77,12 +76,6 @@ int HorizontalWay(const TermCaps& caps, int from, int col, int resend, int tab,
       Keep(Steps(caps.cuf1, n), H::kForwardSteps, cost, h);
     }
     if (resend >= 0) Keep(resend, H::kResend, cost, h);
-  }
-  if (col == tab && !caps.ht.empty()) {
-    // HT from left of the stop; from anywhere else, or an unknown column, CR first.
-    const int ht = Length(caps.ht);
-    if (from >= 0 && from < col) Keep(ht, H::kTab, cost, h);
-    if (!caps.cr.empty()) Keep(Length(caps.cr) + ht, H::kCrTab, cost, h);
   }
   return cost;
 }
@@ -103,15 +96,14 @@ bool ResendMayWin(const TermCaps& caps, int from_col, int col) {
   return n < forward;
 }
 
-Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend,
-                  int tab) {
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend) {
   if (from_row == row && from_col == col) return {};
   if (from_row < 0) from_col = -1;
   Move best{kNoWay};
   if (caps.cup) best = {caps.cup.Cost(row, col), true};
   Move here;
   const int v_cost = VerticalWay(caps, from_row, row, here.v);
-  here.cost = v_cost + HorizontalWay(caps, from_col, col, resend, tab, here.h);
+  here.cost = v_cost + HorizontalWay(caps, from_col, col, resend, here.h);
   if (here.cost < best.cost) best = here;
   // From home, the rows and columns cost at least what ECMA-48's cup spends on them: where home
   // costs what cup does to the top-left, that way never wins.
@@ -121,7 +113,7 @@ Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int
     Move home;
     home.home = true;
     const int down = VerticalWay(caps, 0, row, home.v);
-    home.cost = Length(caps.home) + down + HorizontalWay(caps, 0, col, -1, tab, home.h);
+    home.cost = Length(caps.home) + down + HorizontalWay(caps, 0, col, -1, home.h);
     if (home.cost < best.cost) best = home;
   }
   best.cost = std::min(best.cost, kNoWay);
@@ -183,13 +175,6 @@ void AppendMove(const TermCaps& caps, const Move& m, int from_row, int from_col,
       break;
     case Move::Horizontal::kBackSteps:
       AppendTimes(caps.cub1, from_col - col, out);
-      break;
-    case Move::Horizontal::kTab:
-      out += caps.ht;
-      break;
-    case Move::Horizontal::kCrTab:
-      out += caps.cr;
-      out += caps.ht;
       break;
   }
 }

@@ -15,7 +15,6 @@ struct Move {
   // Steps: the one-row (one-column) capability repeated; kDown, kUp, kForward, kBack: the
   // capability with a count; kAbsolute: to the row (column) by vpa (hpa).
   enum class Vertical { kNone, kDownSteps, kDown, kUpSteps, kUp, kReverseIndex, kAbsolute };
-  // kTab: HT to the tab stop; kCrTab: CR, then HT to it.
   enum class Horizontal {
     kNone,
     kCr,
@@ -24,9 +23,7 @@ struct Move {
     kForwardSteps,
     kBack,
     kBackSteps,
-    kResend,
-    kTab,
-    kCrTab
+    kResend
   };
   int cost = 0;
   bool cup = false;
@@ -46,11 +43,9 @@ bool ResendMayWin(const TermCaps& caps, int from_col, int col);
 // The cheapest way from (from_row, from_col) to (row, col), 0-based, among the moves the
 // terminal has; from_row or from_col -1 is unknown (an unknown row makes the column unknown
 // too). `resend` is what re-sending the cells in between costs, -1 where it is impossible
-// (only asked for where ResendMayWin). `tab` is the column of the terminal's one tab stop, -1
-// where it has not just one known stop. On a tie cup counts first, then the way from where
-// the cursor is, then the way from home; cost kNoWay where none leads there.
-Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend,
-                  int tab = -1);
+// (only asked for where ResendMayWin). On a tie cup counts first, then the way from where the
+// cursor is, then the way from home; cost kNoWay where none leads there.
+Move CheapestMove(const TermCaps& caps, int from_row, int from_col, int row, int col, int resend);
 
 // Appends the bytes of move `m` from (from_row, from_col) to (row, col), all but the cells of
 // Horizontal::kResend, which the caller sends after them.

@@ -1,13 +1,11 @@
 // Frame presenter: sends the terminal only what differs from the picture it shows.
 //
-// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs): a frame is
-// painted in the ways worth a try — with each scroll the terminal can make or none, rows in
-// reading order or those in the pen the terminal has first — and the shortest is kept.
+// Every choice is made by cost in bytes (see cursor_moves, pens, erase_runs). A frame is
+// painted as it stands and, where rows moved, once more after the scroll that leaves least to
+// write; the shorter is sent.
 //
 // The work stays with what changed: only cells whose bytes differ from the last page are
-// translated, row hashes find the rows that moved, and painting visits only rows that differ
-// from what the terminal shows. A trial never copies the cells: it reads the shown rows through
-// a table of where each row came from, and it stops as soon as it cannot win.
+// translated, and painting visits only rows that differ from what the terminal shows.
 #include "terminal/output/frame_presenter.h"
 
 #include <algorithm>
@@ -30,13 +28,13 @@ using console::Page;
 // so the terminal never shows it half drawn; smaller ones (a highlight move, a one-line scroll)
 // arrive whole anyway, and the 16 bytes would cost them a fifth or more.
 constexpr std::size_t kLargeFrameBytes = 256;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// A floor under the bytes of painting `want` over `before`, counted up to `enough`: every
-// changed cell that is not a blank is written, in one byte or more. A trial whose floor is no
-// better than the best so far is not painted at all.
-std::size_t LeastBytes(const Picture& want, const Before& before, std::size_t enough) {
+// A floor under the bytes of painting `want` over `before`: every changed cell that is not a
+// blank is written, in one byte or more.
+std::size_t LeastBytes(const Picture& want, const ShownRows& before) {
   std::size_t n = 0;
-  for (std::size_t y = 0; y < before.rows.size() && n < enough; ++y) {
+  for (std::size_t y = 0; y < before.rows.size(); ++y) {
     const Span changed = before.changed[y];
     const Row& wanted = want[y];
     const Row& was = *before.rows[y];
@@ -54,28 +52,23 @@ FramePresenter::FramePresenter(TermCaps caps, bool monochrome, const LocaleChars
     : caps_(std::move(caps)),
       cells_(caps_, monochrome, charset),
       cursor_marks_(WithoutColours(caps_, monochrome) && caps_.emphasis.empty()),
-      blank_hash_(Hash(BlankRow())),
       blank_cell_(cells_.Translate(Cell{})) {
   // want_ starts as the page of blanks that page_cells_ starts as.
   for (Row& row : want_) {
     for (TermCell& c : row) SetBits(c, blank_cell_);
   }
-  for (std::size_t y = 0; y < want_.size(); ++y) {
-    want_hash_[y] = Hash(want_[y]);
-    plain_.rows[y] = &shown_[y];
-  }
+  for (std::size_t y = 0; y < want_.size(); ++y) unscrolled_.rows[y] = &shown_[y];
 }
 
-Pictures FramePresenter::Both() const {
-  return {want_, want_hash_, shown_, shown_hash_, blank_hash_};
+Pictures FramePresenter::WantAndShown() const {
+  return {want_, shown_};
 }
 
-int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
+int FramePresenter::TranslateRow(const Page& page, int y, Span& changed) {
   const auto at = static_cast<std::size_t>(y) * kCols;
   const Cell* now = page.cells.data() + at;
   Cell* last = page_cells_.data() + at;
   Row& row = want_[static_cast<std::size_t>(y)];
-  std::uint64_t hash = want_hash_[static_cast<std::size_t>(y)];
   int differ = 0;
   int first = kCols;
   int end = 0;
@@ -88,7 +81,6 @@ int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
       const std::uint32_t v = cells_.Translate(now[i]);
       const std::uint32_t old = Bits(row[i]);
       if (v == old) continue;
-      hash += (std::uint64_t{v} - old) * kColumnKeys[i];
       SetBits(row[i], v);
       ++differ;
       first = std::min(first, static_cast<int>(i));
@@ -96,7 +88,6 @@ int FramePresenter::TakeRow(const Page& page, int y, Span& changed) {
     }
   }
   changed = {first, end};
-  want_hash_[static_cast<std::size_t>(y)] = hash;
   int drawn = kCols;
   while (drawn > 0 && Bits(row[static_cast<std::size_t>(drawn - 1)]) == blank_cell_) --drawn;
   want_end_[static_cast<std::size_t>(y)] = drawn;
@@ -113,11 +104,9 @@ void FramePresenter::Invalidate() {
   known_ = false;
   term_.cursor_visible = -1;
   term_.shape_set = false;
-  // Whoever had the terminal meanwhile may have set its tab stops; a put-back has.
-  term_.tab_stop = -1;
 }
 
-void FramePresenter::Take(const Page& page) {
+void FramePresenter::SetPage(const Page& page) {
   // A picture taken and never painted is not on the terminal, and the next spans cannot tell.
   if (taken_) Invalidate();
   taken_ = true;
@@ -125,7 +114,7 @@ void FramePresenter::Take(const Page& page) {
              page.cursor_visible};
   if (cursor_marks_ && !cursor_.visible) MarkWithCursor(page);
   wrong_rows_ = 0;
-  plain_.changed.fill(Span{});
+  unscrolled_.changed.fill(Span{});
   if (std::memcmp(page.cells.data(), page_cells_.data(), sizeof page_cells_) == 0) return;
   // Rows whose bytes are those of the last page show what they showed; in the others the
   // changed cells are translated and compared with what the terminal shows.
@@ -134,7 +123,7 @@ void FramePresenter::Take(const Page& page) {
     if (std::memcmp(&page.cells[i * kCols], &page_cells_[i * kCols], kCols * sizeof(Cell)) == 0) {
       continue;
     }
-    wrong_rows_ += TakeRow(page, y, plain_.changed[i]) != 0 ? 1 : 0;
+    wrong_rows_ += TranslateRow(page, y, unscrolled_.changed[i]) != 0 ? 1 : 0;
   }
   MeasureDrawn();
 }
@@ -168,7 +157,7 @@ TermSize FramePresenter::Extent() const {
 }
 
 void FramePresenter::Frame(const Page& page, std::string& out) {
-  Take(page);
+  SetPage(page);
   Paint(out);
 }
 
@@ -177,155 +166,112 @@ void FramePresenter::Paint(std::string& out) {
   if (known_ && wrong_rows_ == 0 && cursor_ == shown_cursor_) return;
   const std::size_t start = out.size();
   const bool repaint = !known_;
-  // Where the moves go is counted frame by frame: a stop that served the last picture well
-  // gives way to one this picture needs more.
-  last_landings_ = term_.landings;
-  term_.landings.fill(0);
   {
-    Painter first(want_, cells_, caps_, size_, term_, plain_, out);
+    Painter first(want_, cells_, caps_, size_, term_, unscrolled_, out);
     // Hidden first, so that the cursor does not wander over the picture as it is drawn.
     if (!cursor_.visible) first.HideCursor();
     if (!known_) {
       first.FullReset(shown_);
       wrong_rows_ = 0;
       for (std::size_t y = 0; y < want_.size(); ++y) {
-        shown_hash_[y] = Hash(shown_[y]);
-        plain_.changed[y] = Differ(want_[y], shown_[y]);
-        wrong_rows_ += plain_.changed[y].empty() ? 0 : 1;
+        unscrolled_.changed[y] = Differ(want_[y], shown_[y]);
+        wrong_rows_ += unscrolled_.changed[y].empty() ? 0 : 1;
       }
       known_ = true;
     }
   }
-  Scrolls candidates{};
-  int count = 0;
-  if (wrong_rows_ > 0) {
-    const int found = FindScrolls(Both(), plain_, candidates);
-    for (int i = 0; i < found; ++i) {
-      const Scroll sc = candidates[static_cast<std::size_t>(i)];
-      if (CanScroll(caps_, size_, sc)) candidates[static_cast<std::size_t>(count++)] = sc;
+  // Where rows moved, painted after the scroll that looks best, and without it too unless
+  // that cannot be shorter; the shorter is sent.
+  ShownRows scrolled;
+  Scroll scroll;
+  if (wrong_rows_ == 0 || !ChooseScroll(scrolled, scroll)) {
+    PaintOver(unscrolled_, nullptr, term_, out);
+  } else {
+    const TermState before_painting = term_;
+    const std::size_t painted_from = out.size();
+    PaintOver(scrolled, &scroll, term_, out);
+    const std::size_t with_scroll = out.size() - painted_from;
+    if (LeastBytes(want_, unscrolled_) < with_scroll) {
+      std::string& bytes = unscrolled_bytes_;
+      bytes.clear();
+      TermState term = before_painting;
+      PaintOver(unscrolled_, nullptr, term, bytes);
+      if (bytes.size() < with_scroll) {
+        out.resize(painted_from);
+        out += bytes;
+        term_ = term;
+      }
     }
   }
-  PaintWays(candidates, count, out);
 
   // The terminal now shows the page.
   for (std::size_t y = 0; y < shown_.size(); ++y) {
-    const Span c = plain_.changed[y];
+    const Span c = unscrolled_.changed[y];
     if (c.empty()) continue;
     std::copy(want_[y].begin() + c.first, want_[y].begin() + c.end, shown_[y].begin() + c.first);
-    shown_hash_[y] = want_hash_[y];
-    plain_.changed[y] = {};
+    unscrolled_.changed[y] = {};
   }
   ForgetUnwritableCorner();
   wrong_rows_ = 0;
   shown_cursor_ = cursor_;
   if (term_.shape_set) shape_changed_ = true;
-  if (term_.tab_stop >= 0) tabs_changed_ = true;
   if (synchronized_ && (repaint || out.size() - start > kLargeFrameBytes)) {
     out.insert(start, seq::kSyncBegin);
     out += seq::kSyncEnd;
   }
 }
 
+// The changed cells painted over `before`, after `scroll` where there is one, and the cursor
+// placed.
+void FramePresenter::PaintOver(const ShownRows& before, const Scroll* scroll, TermState& term,
+                               std::string& out) const {
+  const int final_row = cursor_.visible ? cursor_.row : -1;
+  const int final_col = cursor_.visible ? cursor_.col : -1;
+  Painter painter(want_, cells_, caps_, size_, term, before, out);
+  if (scroll != nullptr) painter.ApplyScroll(*scroll);
+  painter.PaintCells(final_row, final_col);
+  painter.PlaceCursor(final_row, final_col);
+}
+
 // The bottom-right cell of a terminal that may wrap at once is never written, so what it shows
 // is not known: a scroll that moves it up then has it painted in its new place.
 void FramePresenter::ForgetUnwritableCorner() {
-  if (!UnwritableCorner(caps_, size_)) return;
-  const auto y = static_cast<std::size_t>(size_.rows - 1);
-  const auto x = static_cast<std::size_t>(size_.cols - 1);
-  TermCell& corner = shown_[y][x];
-  const std::uint32_t old = Bits(corner);
-  corner.glyph = 0;  // never wanted, see UnknownRow
-  shown_hash_[y] += (std::uint64_t{Bits(corner)} - old) * kColumnKeys[x];
+  const TermSize size = PaintedSize(size_);
+  if (!UnwritableCorner(caps_, size)) return;
+  const auto y = static_cast<std::size_t>(size.rows - 1);
+  const auto x = static_cast<std::size_t>(size.cols - 1);
+  shown_[y][x].glyph = 0;  // never wanted, see UnknownRow
 }
 
-// Way (i, order) paints with scroll candidate i (0: none) in that order; the shortest wins,
-// on a tie the one first in (i, order). The scrolls go first, as they tend to be short and
-// cut the others off early.
-void FramePresenter::PaintBest(const Scrolls& candidates, int count, bool new_stop,
-                               std::string& out) {
-  const int final_row = cursor_.visible ? cursor_.row : -1;
-  const int final_col = cursor_.visible ? cursor_.col : -1;
-  if (count == 0) {
-    Painter painter(want_, cells_, caps_, size_, term_, plain_, out);
-    painter.AllowNewTabStop(new_stop);
-    if (!painter.Reorders(Order::kPenFirst)) {
-      painter.PaintCells(final_row, final_col);
-      painter.PlaceCursor(final_row, final_col);
-      return;
+// Of the scrolls the terminal can make, the one whose own bytes and the cells it leaves to
+// write come to least.
+bool FramePresenter::ChooseScroll(ShownRows& before, Scroll& chosen) const {
+  const Pictures both = WantAndShown();
+  Scrolls candidates{};
+  const int found = FindScrolls(both, unscrolled_, candidates);
+  std::size_t best = kNone;
+  bool any = false;
+  std::string bytes;
+  for (int i = 0; i < found; ++i) {
+    const Scroll& sc = candidates[static_cast<std::size_t>(i)];
+    if (!CanScroll(caps_, size_, sc)) continue;
+    const ShownRows after = Scrolled(both, unscrolled_, sc);
+    bytes.clear();
+    TermState term = term_;
+    Painter(want_, cells_, caps_, size_, term, after, bytes).ApplyScroll(sc);
+    const std::size_t cost = bytes.size() + LeastBytes(want_, after);
+    if (cost < best) {
+      best = cost;
+      before = after;
+      chosen = sc;
+      any = true;
     }
   }
-  const Pictures both = Both();
-  int best = -1;
-  std::size_t best_bytes = kNoLimit;
-  std::size_t held = 0;  // the buffer with the best way's bytes
-  TermState best_term;
-  for (int k = 1; k <= count + 1; ++k) {
-    const int i = k <= count ? k : 0;
-    const Scroll& sc = candidates[static_cast<std::size_t>(i > 0 ? i - 1 : 0)];
-    const Before before = i > 0 ? Scrolled(both, plain_, sc) : plain_;
-    for (const Order order : {Order::kReading, Order::kPenFirst}) {
-      const int rank = 2 * i + (order == Order::kPenFirst ? 1 : 0);
-      const std::size_t limit = best < 0 ? kNoLimit : rank < best ? best_bytes + 1 : best_bytes;
-      if (LeastBytes(want_, before, limit) >= limit) break;
-      std::string& bytes = trials_[1 - held];
-      bytes.clear();
-      TermState term = term_;
-      Painter p(want_, cells_, caps_, size_, term, before, bytes, limit);
-      p.AllowNewTabStop(new_stop);
-      if (i > 0) p.ApplyScroll(sc);
-      if (order == Order::kPenFirst && !p.Reorders(order)) continue;
-      p.PaintCells(final_row, final_col, order);
-      if (p.Over()) continue;
-      p.PlaceCursor(final_row, final_col);
-      if (p.Over()) continue;
-      best = rank;
-      best_bytes = p.Bytes();
-      best_term = term;
-      held = 1 - held;
-    }
-  }
-  out += trials_[held];
-  term_ = best_term;
-}
-
-// A new tab stop pays off in the frames to come, not always in the one that sets it. It is
-// kept where the moves of the last frame went to its column too; otherwise the best way
-// without it is painted as well, and wins by being shorter.
-void FramePresenter::PaintWays(const Scrolls& candidates, int count, std::string& out) {
-  const TermState was = term_;
-  const std::size_t start = out.size();
-  PaintBest(candidates, count, true, out);
-  if (term_.tab_stop == was.tab_stop) return;
-  if (last_landings_[static_cast<std::size_t>(term_.tab_stop)] >= 2) return;
-  const TermState with_stop = term_;
-  term_ = was;
-  std::string& without = without_stop_;
-  without.clear();
-  PaintBest(candidates, count, false, without);
-  if (without.size() < out.size() - start) {
-    out.resize(start);
-    out += without;
-  } else {
-    term_ = with_stop;
-  }
+  return any;
 }
 
 void FramePresenter::AppendPutBack(std::string_view cursor_move, std::string& out) const {
   if (caps_.csr) AppendScrollRegionReset(caps_, size_.rows > 0 ? size_.rows : kRows, out);
-  if (tabs_changed_) {
-    // The stops a terminal starts with, every tab_width columns across its width (so far as
-    // the emergency bytes hold them, should it have grown wider since).
-    out += caps_.tbc;
-    const int width = std::min(size_.cols > 0 ? size_.cols : kCols, kWidestForTabStops);
-    for (int col = caps_.tab_width; col < width; col += caps_.tab_width) {
-      if (caps_.hpa) {
-        caps_.hpa.Append(out, col);
-      } else {
-        AppendCursorTo(caps_, 0, col, out);
-      }
-      out += caps_.hts;
-    }
-  }
   out += cursor_move;
   if (caps_.sgr0.empty()) {
     AppendPenReset(caps_, out);

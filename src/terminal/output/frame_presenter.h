@@ -33,21 +33,20 @@ class FramePresenter {
   void Invalidate();
 
   // Takes `page` (cells, cursor position and visibility) as the picture to show next. A page
-  // taken and not painted before the next Take leaves the terminal's picture unknown.
-  void Take(const console::Page& page);
+  // set and not painted before the next SetPage leaves the terminal's picture unknown.
+  void SetPage(const console::Page& page);
   // The columns and rows that the picture taken last draws into: its cells that are not
   // blanks in the default look, and the cursor where it is shown.
   TermSize Extent() const;
   // Appends the bytes that turn what the terminal shows into the picture taken last, which
   // then counts as shown. Nothing when nothing changed.
   void Paint(std::string& out);
-  // Take, then Paint.
+  // SetPage, then Paint.
   void Frame(const console::Page& page, std::string& out);
 
   // Appends what puts the terminal back for the shell: the scrolling region reset to the
-  // whole screen (it homes the cursor), the usual tab stops where they were changed, then
-  // `cursor_move`, all attributes off, the default cursor shape where it was changed, the
-  // cursor shown.
+  // whole screen (it homes the cursor), then `cursor_move`, all attributes off, the default cursor
+  // shape where it was changed, the cursor shown.
   void AppendPutBack(std::string_view cursor_move, std::string& out) const;
 
  private:
@@ -63,15 +62,17 @@ class FramePresenter {
   // Marks as unknown the terminal's bottom-right cell where it cannot be written.
   void ForgetUnwritableCorner();
   // Translates the cells of row `y` of `page` that differ from the last page into want_ and
-  // updates its hash and extent; returns how many of them differ from what the terminal
+  // updates its extent; returns how many of them differ from what the terminal
   // shows, and where, in `changed`.
-  int TakeRow(const console::Page& page, int y, Span& changed);
-  Pictures Both() const;
+  int TranslateRow(const console::Page& page, int y, Span& changed);
+  Pictures WantAndShown() const;
   // drawn_ from want_end_, once the rows of a page were taken.
   void MeasureDrawn();
-  void PaintWays(const Scrolls& candidates, int count, std::string& out);
-  // The shortest of the ways, with a new tab stop allowed or not.
-  void PaintBest(const Scrolls& candidates, int count, bool new_stop, std::string& out);
+  // The scroll to try before the cells are painted, and what the terminal shows after it;
+  // false where the terminal can make none that puts rows right.
+  bool ChooseScroll(ShownRows& before, Scroll& chosen) const;
+  void PaintOver(const ShownRows& before, const Scroll* scroll, TermState& term,
+                 std::string& out) const;
 
   TermCaps caps_;
   CellTranslator cells_;
@@ -80,14 +81,12 @@ class FramePresenter {
   bool cursor_marks_;
   TermSize size_;
   bool synchronized_ = false;
-  std::uint64_t blank_hash_ = 0;  // the hash of a row of default blanks
   std::uint32_t blank_cell_ = 0;  // a default blank, as a word
 
   // The page last taken, and the same as the terminal is to show it: only cells that differ
   // from it are translated again.
   std::array<console::Cell, std::size_t{kCols} * kRows> page_cells_{};
   Picture want_{};
-  RowHashes want_hash_{};
   std::array<int, kRows> want_end_{};  // per row, the column after its last drawn cell
   TermSize drawn_{0, 0};               // the extent of the drawn cells of the page taken last
   Cursor cursor_;
@@ -96,17 +95,12 @@ class FramePresenter {
   // and where the picture taken last differs from it.
   bool known_ = false;
   Picture shown_{};
-  RowHashes shown_hash_{};
   Cursor shown_cursor_;
-  Before plain_;
+  ShownRows unscrolled_;
   int wrong_rows_ = 0;
   TermState term_;
-  bool shape_changed_ = false;  // the cursor shape was ever set: the shell gets its default back
-  bool tabs_changed_ = false;   // a tab stop was ever set: the shell gets the usual ones back
-  // The bytes of the ways tried for a frame, reused from frame to frame.
-  std::array<std::string, 2> trials_;
-  std::string without_stop_;  // the best way without a new tab stop, where that was tried
-  std::array<std::uint8_t, kCols> last_landings_{};  // the last frame's TermState::landings
+  bool shape_changed_ = false;    // the cursor shape was ever set: the shell gets its default back
+  std::string unscrolled_bytes_;  // the frame painted without the scroll, reused
 };
 
 }  // namespace terminal

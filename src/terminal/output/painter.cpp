@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "terminal/output/erase_runs.h"
 #include "terminal/output/pens.h"
@@ -35,18 +36,14 @@ bool CanScroll(const TermCaps& caps, TermSize size, const Scroll& sc) {
 }
 
 Painter::Painter(const Picture& want, const CellTranslator& cells, const TermCaps& caps,
-                 TermSize size, TermState& term, const Before& before, std::string& out,
-                 std::size_t limit)
+                 TermSize size, TermState& term, const ShownRows& before, std::string& out)
     : want_(want),
       cells_(cells),
       caps_(caps),
-      size_{size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols},
+      size_(PaintedSize(size)),
       t_(term),
       before_(before),
-      out_(out),
-      start_(out.size()),
-      limit_(limit),
-      tabs_(caps.Tabs() && size.rows > 0 && size.cols > 0 && size.cols <= kWidestForTabStops) {}
+      out_(out) {}
 
 // The erase goes to the end of the screen from the second row and to the end of the row on
 // the first: an erase from the home position is what multiplexers (tmux's scroll-on-clear)
@@ -120,6 +117,10 @@ void Painter::ApplyScroll(const Scroll& sc) {
   }
 }
 
+TermSize PaintedSize(TermSize size) {
+  return {size.rows > 0 ? size.rows : kRows, size.cols > 0 ? size.cols : kCols};
+}
+
 bool UnwritableCorner(const TermCaps& caps, TermSize size) {
   const bool wraps = caps.margin == Margin::kWraps || caps.margin == Margin::kUnknown;
   return wraps && size.rows >= 1 && size.rows <= kRows && size.cols >= 1 && size.cols <= kCols;
@@ -145,31 +146,14 @@ int Painter::FirstChange(int row) const {
   return -1;
 }
 
-bool Painter::Reorders(Order order) const {
-  if (order == Order::kReading) return false;
-  // Pen first changes the order when a row in the pen comes after one in another pen.
-  bool other_seen = false;
-  for (int row = 0; row < kRows; ++row) {
-    const int col = FirstChange(row);
-    if (col < 0) continue;
-    const bool in_pen =
-        want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
-    if (in_pen && other_seen) return true;
-    other_seen = other_seen || !in_pen;
-  }
-  return false;
-}
-
-void Painter::PaintCells(int final_row, int final_col, Order order) {
+void Painter::PaintCells(int final_row, int final_col) {
   rows_ = 0;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (const bool in_pen : {true, false}) {
     for (int row = 0; row < kRows; ++row) {
       const int col = FirstChange(row);
       if (col < 0) continue;
-      const bool in_pen =
-          want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen == t_.pen;
-      const bool now = order == Order::kReading ? pass == 0 : in_pen == (pass == 0);
-      if (now) order_[static_cast<std::size_t>(rows_++)] = row;
+      const Pen& first = want_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].pen;
+      if ((first == t_.pen) == in_pen) order_[static_cast<std::size_t>(rows_++)] = row;
     }
   }
   done_.fill(false);
@@ -181,7 +165,6 @@ void Painter::PaintCells(int final_row, int final_col, Order order) {
     for (int col = span.first; col < span.end; ++col) {
       const TermCell& w = want[static_cast<std::size_t>(col)];
       if (Same(was[static_cast<std::size_t>(col)], w)) continue;
-      if (Over()) return;
       scan_col_ = col;
       if (t_.row != row || t_.col != col) MoveTo(row, col);
       if (!(t_.pen == w.pen)) SetPen(w.pen);
@@ -222,7 +205,7 @@ void Painter::PlaceCursor(int row, int col) {
 
 // A cell as the painting has left it so far: what it wanted in the rows painted and before
 // the cell being painted, what the terminal showed (after the scroll) elsewhere.
-const TermCell& Painter::Seen(int row, int col) const {
+const TermCell& Painter::SoFar(int row, int col) const {
   const auto r = static_cast<std::size_t>(row);
   const bool painted =
       done_[r] || (at_ < rows_ && order_[static_cast<std::size_t>(at_)] == row && col < scan_col_);
@@ -236,7 +219,7 @@ const TermCell& Painter::Seen(int row, int col) const {
 int Painter::ResendCost(int row, int col, int target) const {
   int cost = 0;
   for (int x = col; x < target; ++x) {
-    const TermCell& c = Seen(row, x);
+    const TermCell& c = SoFar(row, x);
     if (!(c.pen == t_.pen)) return -1;
     cost += cells_.Bytes(c.glyph).size;
   }
@@ -245,7 +228,7 @@ int Painter::ResendCost(int row, int col, int target) const {
 
 Move Painter::Cheapest(int from_row, int from_col, int row, int col) const {
   const int resend = ResendMayWin(caps_, from_col, col) ? ResendCost(row, from_col, col) : -1;
-  return CheapestMove(caps_, from_row, from_col, row, col, resend, t_.tab_stop);
+  return CheapestMove(caps_, from_row, from_col, row, col, resend);
 }
 
 int Painter::MoveCost(int from_row, int from_col, int row, int col) const {
@@ -258,27 +241,10 @@ void Painter::MoveTo(int row, int col) {
   const Move m = Cheapest(t_.row, t_.col, row, col);
   AppendMove(caps_, m, t_.row, t_.col, row, col, out_);
   if (m.h == Move::Horizontal::kResend) {
-    for (int x = t_.col; x < col; ++x) PutGlyph(Seen(row, x).glyph);
+    for (int x = t_.col; x < col; ++x) PutGlyph(SoFar(row, x).glyph);
   }
   t_.row = row;
   t_.col = col;
-  const bool by_tab = m.h == Move::Horizontal::kTab || m.h == Move::Horizontal::kCrTab;
-  const bool costly = m.cup || m.h == Move::Horizontal::kAbsolute ||
-                      m.h == Move::Horizontal::kForward || m.h == Move::Horizontal::kBack;
-  if (by_tab || costly) Landed(col, by_tab);
-}
-
-// A column that moves keep going to (the start of a list's texts, say) is worth a tab stop:
-// then CR and HT reach it from anywhere in the row, in two bytes. All other stops are cleared,
-// so that HT goes there from any column left of it; the put-back sets the usual ones again.
-void Painter::Landed(int col, bool by_tab) {
-  std::uint8_t& n = t_.landings[static_cast<std::size_t>(col)];
-  if (n < 255) ++n;
-  if (by_tab || !tabs_ || !new_stop_ || col == 0 || n < 2) return;
-  if (t_.tab_stop >= 0 && n <= t_.landings[static_cast<std::size_t>(t_.tab_stop)]) return;
-  out_ += caps_.tbc;
-  out_ += caps_.hts;
-  t_.tab_stop = col;
 }
 
 // Moving to a row with the column left free: the current one when known, else the first.
@@ -303,11 +269,7 @@ void Painter::SetPen(const Pen& want) {
 
 void Painter::PutGlyph(Byte glyph) {
   const GlyphBytes& g = cells_.Bytes(glyph);
-  if (g.size == 1) {
-    out_ += g.bytes[0];
-  } else {
-    out_.append(g.bytes.data(), g.size);
-  }
+  out_.append(g.bytes.data(), g.size);
 }
 
 // Writes the cell at `col` and the changed cells after it (before `end`) that take its pen

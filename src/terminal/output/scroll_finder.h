@@ -25,10 +25,10 @@ using Scrolls = std::array<Scroll, kMaxScrolls>;
 // the ones that put most rows right are kept, in the order found. A run moving up reaches to
 // the page's bottom (needing no region) where every row below it is what that brings it.
 // Returns how many.
-int FindScrolls(const Pictures& p, const Before& plain, Scrolls& found);
+int FindScrolls(const Pictures& p, const ShownRows& plain, Scrolls& found);
 
 // The shown rows as scroll `sc` (one FindScrolls found) leaves them, and where they still
 // differ from the wanted picture; the rows it brings in are blank.
-Before Scrolled(const Pictures& p, const Before& plain, const Scroll& sc);
+ShownRows Scrolled(const Pictures& p, const ShownRows& plain, const Scroll& sc);
 
 }  // namespace terminal

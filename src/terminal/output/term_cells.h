@@ -1,4 +1,4 @@
-// Terminal cells and rows of them as the presenter keeps them: compared and hashed as words.
+// Terminal cells and rows of them as the presenter keeps them, compared as words.
 #pragma once
 
 #include <array>
@@ -24,9 +24,8 @@ static_assert(sizeof(TermCell) == sizeof(std::uint32_t));
 
 using Row = std::array<TermCell, kCols>;
 using Picture = std::array<Row, kRows>;
-using RowHashes = std::array<std::uint64_t, kRows>;
 
-// A cell as one word, and back (copied, as compilers then move it in one instruction).
+// A cell as one word, and back: cells are compared and copied whole.
 inline std::uint32_t Bits(const TermCell& c) {
   std::uint32_t v = 0;
   std::memcpy(&v, &c, sizeof v);
@@ -62,26 +61,6 @@ inline const Row& UnknownRow() {
   return kUnknown;
 }
 
-// Row hashes make finding rows that moved cheap; equal hashes are confirmed by comparing.
-// A row's hash is the sum of its cells times a constant per column, so changing a cell
-// changes it by a difference.
-inline constexpr std::array<std::uint64_t, kCols> kColumnKeys = [] {
-  std::array<std::uint64_t, kCols> keys{};
-  std::uint64_t state = 0x9E3779B97F4A7C15ULL;  // splitmix64
-  for (std::uint64_t& key : keys) {
-    std::uint64_t z = state += 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    key = z ^ (z >> 31);
-  }
-  return keys;
-}();
-inline std::uint64_t Hash(const Row& row) {
-  std::uint64_t h = 0;
-  for (std::size_t x = 0; x < row.size(); ++x) h += Bits(row[x]) * kColumnKeys[x];
-  return h;
-}
-
 // The columns first..end-1 of a row, outside which it shows what it is to show.
 struct Span {
   int first = 0;
@@ -101,18 +80,15 @@ inline Span Differ(const Row& a, const Row& b) {
   return {first, end};
 }
 
-// The terminal's picture and the one it is to show, each with its row hashes.
+// The terminal's picture and the one it is to show.
 struct Pictures {
   const Picture& want;
-  const RowHashes& want_hash;
   const Picture& shown;
-  const RowHashes& shown_hash;
-  std::uint64_t blank_hash;  // the hash of BlankRow()
 };
 
 // What the terminal shows before a frame is painted: its rows, perhaps moved by a scroll,
 // and where they differ from the picture wanted.
-struct Before {
+struct ShownRows {
   std::array<const Row*, kRows> rows{};
   std::array<Span, kRows> changed{};
 };

@@ -31,7 +31,7 @@ bool TerminalPicture::Fits(TermSize needed) const {
 void TerminalPicture::Present(const console::Page& page, std::string& out) {
   cursor_row_ = page.cursor_y;
   cursor_col_ = page.cursor_x;
-  presenter_.Take(page);
+  presenter_.SetPage(page);
   const TermSize needed = presenter_.Extent();
   if (Fits(needed)) {
     notice_shown_ = false;

@@ -21,11 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "console/glyphs_cp437.h"
 #include "console/keys.h"
 #include "io/printable.h"
 #include "io/translation.h"
 #include "io/write_all.h"
-#include "terminal/glyphs_cp437.h"
 #include "terminal/input/key_decoder.h"
 #include "terminal/input/startup_query.h"
 #include "terminal/locale_charset.h"
@@ -176,7 +176,7 @@ class Terminal final : public console::Display {
     // Where the terminal may be gone the bytes are tried once: a hung-up terminal takes none,
     // and one that no longer reads must not keep the program from ending.
     if (hung_up_) {
-      console::WriteWithoutWaiting(fd_, bytes);
+      io::WriteWithoutWaiting(fd_, bytes);
     } else {
       Write(bytes);
     }
@@ -203,22 +203,29 @@ class Terminal final : public console::Display {
   void Act(unsigned signals, const Page& page) {
     if (signals == 0 || restored_) return;
     if ((signals & kSigEnd) != 0) EndInOrder(mode_->EndingSignal(), page);
+    bool repaint = false;
     // Where the kernel would discard the stop, the request is ignored: nothing is put back.
     if ((signals & kSigTstp) != 0 && mode_->CanStop()) {
       Present(page);
       if (!Write(PutBack(console::CursorAfter::kPageCursor))) HungUp();
       mode_->Suspend();
       Write(caps_.keypad_on);
-      Repaint();
+      repaint = true;
     }
     if ((signals & kSigCont) != 0) {
       // Whoever had the terminal meanwhile may have changed its settings, modes and picture.
       mode_->Reenter();
       mouse_.Forget();
       Write(caps_.keypad_on);
-      Repaint();
+      repaint = true;
     }
-    if ((signals & kSigWinch) != 0) Repaint();
+    if ((signals & kSigWinch) != 0) repaint = true;
+    // Painted at once, before any key that came meanwhile is read: whether Enter is dropped
+    // behind the notice must follow the picture for the terminal's new size.
+    if (repaint) {
+      Repaint();
+      Present(page);
+    }
     // Ctrl-Break goes with the next input handed out.
     if ((signals & kSigInt) != 0) interrupted_ = true;
   }
@@ -240,7 +247,7 @@ class Terminal final : public console::Display {
     if (restored_) return;
     if (!Collect()) HungUp();
     if (events_.empty() && !interrupted_) return;
-    Take(input);
+    MoveEventsInto(input);
     input.ctrl_break = input.ctrl_break || interrupted_;
     interrupted_ = false;
   }
@@ -288,7 +295,7 @@ class Terminal final : public console::Display {
   // came. Ctrl-C arrives as byte 3 (raw mode has no signal keys) and is Ctrl-Break; the suspend
   // character is no key either: taking stops behind it and suspend_typed_ is set, so that the
   // keys typed after it come once the stop is over.
-  void Take(Input& input) {
+  void MoveEventsInto(Input& input) {
     std::size_t i = 0;
     while (i < events_.size() && !suspend_typed_) {
       const InputEvent& event = events_[i++];
@@ -326,7 +333,7 @@ class Terminal final : public console::Display {
 
   bool Write(std::string_view bytes) {
     if (hung_up_) return false;
-    if (console::WriteAll(fd_, bytes)) return true;
+    if (io::WriteAll(fd_, bytes)) return true;
     hung_up_ = true;
     mode_->MarkHungUp();
     return false;
@@ -402,7 +409,7 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   // Too few descriptors is no lack of a terminal, and says so.
   const auto refuse = [&](int err, const char* otherwise) {
     const bool descriptors = err == EMFILE || err == ENFILE;
-    error = console::Tr(descriptors ? kNoDescriptor : otherwise);
+    error = io::Tr(descriptors ? kNoDescriptor : otherwise);
     status = descriptors ? kNoDescriptorStatus : kNoTerminalStatus;
     return nullptr;
   };
@@ -416,9 +423,9 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
   if (kind == EntryKind::kPrinter || !caps.Addressing()) {
     const std::string format =
         kind == EntryKind::kPrinter
-            ? console::Tr("das Terminal (TERM=%1) ist ein Drucker, kein Bildschirm")
-            : console::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen");
-    error = console::Fill(format, {console::Printable(term != nullptr ? term : "")});
+            ? io::Tr("das Terminal (TERM=%1) ist ein Drucker, kein Bildschirm")
+            : io::Tr("das Terminal (TERM=%1) kann den Cursor nicht setzen");
+    error = io::Fill(format, {io::Printable(term != nullptr ? term : "")});
     status = kNoTerminalStatus;
     ::close(fd);
     return nullptr;
@@ -436,8 +443,8 @@ std::unique_ptr<console::Display> OpenTerminal(std::string& error, int& status, 
     return refuse(err, otherwise);
   }
   return std::make_unique<Terminal>(fd, input, std::move(mode), std::move(caps),
-                                    LocaleCharset(console::UserCodeset(), Cp437Ascii), monochrome,
-                                    stdout_is_console, with_mouse);
+                                    LocaleCharset(io::UserCodeset(), console::Cp437Ascii),
+                                    monochrome, stdout_is_console, with_mouse);
 }
 
 }  // namespace terminal

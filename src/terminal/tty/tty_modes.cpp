@@ -330,7 +330,7 @@ void EmergencyRestore() {
   const int fd = tty_fd.exchange(-1);
   if (fd < 0) return;
   const EmergencyBytes& e = emergency[static_cast<std::size_t>(emergency_current.load())];
-  console::WriteWithoutWaiting(fd, std::string_view(e.data.data(), e.size));
+  io::WriteWithoutWaiting(fd, std::string_view(e.data.data(), e.size));
   ::tcsetattr(fd, TCSANOW, &saved_settings);
 }
 

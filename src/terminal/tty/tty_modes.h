@@ -59,9 +59,10 @@ class TtyMode {
   // The signal behind kSigEnd: the first that came.
   int EndingSignal() const;
   // The bytes written before the settings go back when the program ends outside an orderly
-  // put-back (colours, cursor, tab stops). Copied; at most kMaxEmergencyBytes are kept.
+  // put-back (colours, cursor, region, mouse). Copied; at most kMaxEmergencyBytes are kept,
+  // twice what the longest put-back of the usual entries takes.
   void SetEmergencyRestore(std::string_view bytes);
-  static constexpr std::size_t kMaxEmergencyBytes = 2048;
+  static constexpr std::size_t kMaxEmergencyBytes = 128;
   // The terminal is gone or hung up: the settings go back without waiting for output to drain.
   void MarkHungUp();
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "io/unique_fd.h"
+#include "io/posix/unique_fd.h"
 
-namespace converter {
+namespace io {
 
 // Which symbolic links a resolution follows.
 enum class LinkRule {
@@ -36,4 +36,4 @@ struct ResolvedName {
 // directory, else what the system said (EACCES, ...).
 int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out);
 
-}  // namespace converter
+}  // namespace io

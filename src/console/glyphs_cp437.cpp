@@ -1,11 +1,11 @@
 // Code page 437 glyph tables: Unicode, UTF-8, a 7-bit stand-in, and the way back.
-#include "terminal/glyphs_cp437.h"
+#include "console/glyphs_cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace terminal {
+namespace console {
 
 namespace {
 
@@ -140,4 +140,4 @@ Byte UnicodeToCp437(char32_t cp) {
   return it != kBack.end() && it->cp == cp ? it->b : Byte{'?'};
 }
 
-}  // namespace terminal
+}  // namespace console

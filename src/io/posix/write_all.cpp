@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace console {
+namespace io {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -34,4 +34,4 @@ void WriteWithoutWaiting(int fd, std::string_view bytes) {
   }
 }
 
-}  // namespace console
+}  // namespace io

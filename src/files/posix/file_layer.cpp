@@ -11,11 +11,16 @@
 
 #include "files/backup.h"
 #include "files/halt.h"
-#include "io/name_resolver.h"
+#include "io/posix/name_resolver.h"
 
 namespace converter {
 
 namespace {
+
+using io::LinkRule;
+using io::ResolvedName;
+using io::ResolveName;
+using io::UniqueFd;
 
 // How long an in-place write waits for another writer of the same file, and how often it looks.
 constexpr std::chrono::seconds kLockWait{5};
@@ -350,29 +355,16 @@ int PcErrorNumber(int err, IoKind kind) {
     case EFBIG:
       return 101;
     default:
-      break;
+      return PcNumberOfKind(kind);
   }
-  switch (kind) {
-    case IoKind::kOpen:
-      return 5;
-    case IoKind::kRead:
-      return 100;
-    case IoKind::kWrite:
-      break;
-  }
-  return 101;
-}
-
-void IoStop(int pc_number, std::string_view operation, std::string_view name) {
-  console::IoFailureStop(pc_number, operation, name);
 }
 
 InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
   if (named == Named::kByUser) {
-    fd_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
+    file_ = OpenChecked(AT_FDCWD, name_.c_str(), O_RDONLY, named);
     // The system says ENOENT for a missing directory as for a missing file; the PC tells them
     // apart.
-    if (fd_ < 0 && errno == ENOENT) {
+    if (file_ < 0 && errno == ENOENT) {
       ResolvedName target;
       Fail(ResolveName(name_, LinkRule::kAny, target) == ENOTDIR ? ENOTDIR : ENOENT, IoKind::kOpen,
            "open", name_);
@@ -385,19 +377,19 @@ InputFile::InputFile(std::string name, Named named) : name_(std::move(name)) {
     if (!target.exists) Fail(ENOENT, IoKind::kOpen, "open", name_);
     // Refused before it is opened: even a non-blocking open would wake a FIFO's writer.
     if (const int err = TypeRefusal(target.st, named)) Fail(err, IoKind::kOpen, "open", name_);
-    fd_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
+    file_ = OpenChecked(target.dir.get(), target.entry.c_str(), O_RDONLY, named);
   }
-  if (fd_ < 0) Fail(errno, IoKind::kOpen, "open", name_);
+  if (file_ < 0) Fail(errno, IoKind::kOpen, "open", name_);
 }
 
 InputFile::~InputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ >= 0) ::close(file_);
 }
 
 std::size_t InputFile::Read(std::span<Byte> into) {
   std::size_t got = 0;
   while (got < into.size()) {
-    const ssize_t n = ::read(fd_, into.data() + got, into.size() - got);
+    const ssize_t n = ::read(file_, into.data() + got, into.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno, IoKind::kRead, "read", name_);
@@ -409,7 +401,7 @@ std::size_t InputFile::Read(std::span<Byte> into) {
 }
 
 void InputFile::Close() {
-  const int fd = std::exchange(fd_, -1);
+  const int fd = std::exchange(file_, -1);
   if (::close(fd) != 0 && errno != EINTR) Fail(errno, IoKind::kRead, "close", name_);
 }
 

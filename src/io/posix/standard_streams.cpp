@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace console {
+namespace io {
 
 bool OpenClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -25,4 +25,8 @@ bool WasClosed(int fd) {
   return flags < 0 || (flags & FD_CLOEXEC) != 0;
 }
 
-}  // namespace console
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+}  // namespace io

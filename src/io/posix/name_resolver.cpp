@@ -1,6 +1,6 @@
 // Name resolution done by hand with O_PATH directory descriptors, so that every link on the way
 // can be judged before it is followed and the caller gets the real directory of the file.
-#include "io/name_resolver.h"
+#include "io/posix/name_resolver.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace converter {
+namespace io {
 
 namespace {
 
@@ -106,4 +106,4 @@ int ResolveName(const std::string& name, LinkRule rule, ResolvedName& out) {
   }
 }
 
-}  // namespace converter
+}  // namespace io

@@ -5,7 +5,7 @@
 
 #include "console/types.h"
 
-namespace terminal {
+namespace console {
 
 // The Unicode code point of the glyph that a PC shows for byte b.
 char32_t Cp437ToUnicode(Byte b);
@@ -16,4 +16,4 @@ char Cp437Ascii(Byte b);
 // The code page 437 byte that shows code point cp, or '?' when there is none.
 Byte UnicodeToCp437(char32_t cp);
 
-}  // namespace terminal
+}  // namespace console
