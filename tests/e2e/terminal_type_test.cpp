@@ -163,7 +163,7 @@ TEST_P(Honest, EveryControlFunctionIsOneTheEntrySends) {
     for (const char* cap : {"ht", "hts", "tbc", "cbt"}) {
       const std::string tab = testsupport::EntryKey(type.term, cap);
       if (!tab.empty() && std::find(sent.begin(), sent.end(), tab) != sent.end()) {
-        tabs.push_back(cap);
+        tabs.emplace_back(cap);
       }
     }
   }
