@@ -92,13 +92,18 @@ class InputFile {
 // itself gets the backup's name (a hard link made just before the rename, which leaves it
 // alone); where it is written in place, its bytes are copied to the backup first. Either way
 // a failed write leaves the old bytes whole under the backup's name. A stream gets none.
-void WriteFile(const std::string& name, std::string_view bytes, Named named = Named::kByProgram,
-               const WriteCalls& calls = {}, const Backup& backup = {});
-// The same for bytes in pieces, written one after another: a large file is never copied into
-// one piece first.
+//
+// The bytes come in pieces, written one after another: a large file is never copied into one
+// piece first.
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces,
                Named named = Named::kByProgram, const WriteCalls& calls = {},
                const Backup& backup = {});
+// The same for bytes in one piece.
+inline void WriteFile(const std::string& name, std::string_view bytes,
+                      Named named = Named::kByProgram, const WriteCalls& calls = {},
+                      const Backup& backup = {}) {
+  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
+}
 
 // Reads into `into` what comes next on standard input, at least one byte; 0 at its end. A
 // failure stops at "read <name>".

@@ -409,11 +409,6 @@ int CreateAt(int dir, const char* name, int flags, mode_t mode) {
   return ::openat(dir, name, flags, mode);
 }
 
-void WriteFile(const std::string& name, std::string_view bytes, Named named,
-               const WriteCalls& calls, const Backup& backup) {
-  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
-}
-
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
                const WriteCalls& calls, const Backup& backup) {
   const Writer writer(name, pieces, calls, backup);

@@ -309,11 +309,6 @@ void InputFile::Close() {
   }
 }
 
-void WriteFile(const std::string& name, std::string_view bytes, Named named,
-               const WriteCalls& calls, const Backup& backup) {
-  WriteFile(name, std::span(&bytes, 1), named, calls, backup);
-}
-
 void WriteFile(const std::string& name, std::span<const std::string_view> pieces, Named named,
                const WriteCalls& calls, const Backup& backup) {
   const Writer writer(name, pieces, calls, backup);
