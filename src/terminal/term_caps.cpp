@@ -245,23 +245,32 @@ ParamCap::ParamCap(std::string spelled, EcmaForm ecma)
 std::string ParamCap::Expand(int p1, int p2) const {
   if (spelled_.empty()) return {};
   if (!Ecma()) return ExpandRaw(spelled_.c_str(), p1, p2);
-  // The form tiparm was checked to give, with its defaults left out (CSI 10 ; 1 H is CSI 10 H).
-  std::string s(seq::kCsi);
-  if (ecma_.pair) {
-    if (p1 != 0 || p2 != 0) s += std::to_string(p1 + 1);
-    if (p2 != 0) {
-      s += ';';
-      s += std::to_string(p2 + 1);
-    }
-  } else {
-    AppendParameter(s, ecma_.position ? p1 + 1 : p1);
-  }
-  s += ecma_.final_byte;
+  std::string s;
+  AppendEcma(s, p1, p2);
   return s;
 }
 
+// The form tiparm was checked to give, with its defaults left out (CSI 10 ; 1 H is CSI 10 H).
+void ParamCap::AppendEcma(std::string& out, int p1, int p2) const {
+  out += seq::kCsi;
+  if (ecma_.pair) {
+    if (p1 != 0 || p2 != 0) out += std::to_string(p1 + 1);
+    if (p2 != 0) {
+      out += ';';
+      out += std::to_string(p2 + 1);
+    }
+  } else {
+    AppendParameter(out, ecma_.position ? p1 + 1 : p1);
+  }
+  out += ecma_.final_byte;
+}
+
 void ParamCap::Append(std::string& out, int p1, int p2) const {
-  if (Ecma() || p1 < 0 || p2 < 0 || p1 > 0xFFFF || p2 > 0xFFFF) {
+  if (Ecma()) {
+    AppendEcma(out, p1, p2);
+    return;
+  }
+  if (p1 < 0 || p2 < 0 || p1 > 0xFFFF || p2 > 0xFFFF) {
     out += Expand(p1, p2);
     return;
   }

@@ -64,6 +64,7 @@ class ParamCap {
     return digits;
   }
   int ExpandedCost(int p1, int p2) const;
+  void AppendEcma(std::string& out, int p1, int p2) const;
 
   std::string spelled_;
   EcmaForm ecma_;

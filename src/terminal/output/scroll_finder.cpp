@@ -42,7 +42,12 @@ int FindScrolls(const Pictures& p, const ShownRows& plain, Scrolls& found) {
   std::array<bool, 2 * std::size_t{kRows}> tried{};
   for (int wr = 0; wr < kRows; ++wr) {
     if (!wrong(wr)) continue;
+    // A shown row that differs from the wanted one where it changed first is not its picture:
+    // most rows are told apart by that one cell.
+    const Row& wanted = p.want[static_cast<std::size_t>(wr)];
+    const auto x = static_cast<std::size_t>(plain.changed[static_cast<std::size_t>(wr)].first);
     for (int sr = 0; sr < kRows; ++sr) {
+      if (!Same(p.shown[static_cast<std::size_t>(sr)][x], wanted[x])) continue;
       const int d = sr - wr;
       const int slot = d + kRows;
       bool& seen = tried[static_cast<std::size_t>(slot)];
