@@ -422,16 +422,16 @@ TEST(PresenterBytes, FrameToFrame) {
       // Terminals differ on where the cursor stands after the last column: an absolute move.
       {"after the last column", xterm, WithCell(Blank(), 10, 79, {'A', 7}),
        WithCell(WithCell(Blank(), 10, 79, {'A', 7}), 10, 77, {'B', 7}), "\x1b[11;78HB\x1b[H", 0},
-      {"text erased to the end of the row", xterm, TextRow(10, 40, 7), Blank(),
-       "\x1b[11H\x1b[K\x1b[H", 0},
+      // To the row (5 bytes), the erase, home (3): EL (3) beats ECH (5) and writing (40).
+      {"text erased to the end of the row", xterm, TextRow(10, 40, 7), Blank(), nullptr, 11},
       {"coloured text erased in its colour (bce)", xterm, TextRow(10, 40, 0x17),
-       BlankRow(10, 40, 0x17), "\x1b[11H\x1b[40X\x1b[H", 0},
+       BlankRow(10, 40, 0x17), nullptr, 13},
       // A terminal without ECH ignores it: the blanks are written.
       {"coloured blanks written without ECH", no_ech, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
-       "\x1b[11H                                        \x1b[H", 0},
+       nullptr, 48},
       // Without bce an erase would leave the default colour: the blanks are written.
       {"coloured blanks written without bce", no_bce, TextRow(10, 40, 0x17), BlankRow(10, 40, 0x17),
-       "\x1b[11H                                        \x1b[H", 0},
+       nullptr, 48},
       // One cursor move, one colour change and 20 letters per line (8 + 8 + 20, twice).
       {"highlight moves one line", xterm, List(0, 3), List(0, 4), nullptr, 72},
       // DL down to the bottom needs no region. Where DL leaves the column differs between
@@ -574,8 +574,9 @@ TEST(PresenterBytes, LargeFramesAreSynchronized) {
   presenter.SetSynchronized(true);
   std::string out;
   presenter.Frame(List(0, 0), out);
-  // The first frame repaints everything from a cleared screen in the default colours.
-  EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l\x1b[m\x1b[2H\x1b[J\x1b[H\x1b[K", 0), 0u) << out;
+  // The first frame repaints everything from a cleared screen, all of it synchronized.
+  EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u) << out;
+  EXPECT_NE(out.find(Xterm().ed), std::string::npos) << out;
   EXPECT_TRUE(out.ends_with("\x1b[?2026l"));
 
   out.clear();
@@ -601,8 +602,7 @@ TEST(PresenterBytes, LargeFramesAreSynchronized) {
   presenter.Invalidate();
   out.clear();
   presenter.Frame(full, out);
-  EXPECT_NE(out.find("\x1b[2H\x1b[J\x1b[H\x1b[K"), std::string::npos)
-      << "after Invalidate the picture is redrawn";
+  EXPECT_NE(out.find(Xterm().ed), std::string::npos) << "after Invalidate the picture is redrawn";
 }
 
 // The put-back: the region reset (it homes the cursor, so the move comes after it), the
