@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "terminal/output/erase_runs.h"
 #include "terminal/output/pens.h"
@@ -15,8 +14,6 @@
 namespace terminal {
 
 namespace {
-
-constexpr int kNoMove = std::numeric_limits<int>::max() / 4;  // a move that cannot be made
 
 int Length(const std::string& s) {
   return static_cast<int>(s.size());
@@ -100,10 +97,8 @@ void Painter::ApplyScroll(const Scroll& sc) {
     lines(caps_.dl, caps_.dl1);
   } else {
     // Inserting at the top, or reverse feeding on the region's top margin.
-    const int il = caps_.il            ? caps_.il.Cost(n)
-                   : caps_.il1.empty() ? kNoMove
-                                       : n * Length(caps_.il1);
-    const int ri = caps_.ri.empty() ? kNoMove : n * Length(caps_.ri);
+    const int il = caps_.il ? caps_.il.Cost(n) : caps_.il1.empty() ? kNoWay : n * Length(caps_.il1);
+    const int ri = caps_.ri.empty() ? kNoWay : n * Length(caps_.ri);
     if (ri < il) {
       for (int i = 0; i < n; ++i) out_ += caps_.ri;
     } else {
@@ -247,11 +242,8 @@ void Painter::MoveTo(int row, int col) {
   t_.col = col;
 }
 
-// Moving to a row with the column left free: the current one when known, else the first.
-int Painter::CheapestRowMoveCost(int row) const {
-  const int here = t_.col >= 0 ? MoveCost(t_.row, t_.col, row, t_.col) : kNoMove;
-  return std::min(here, MoveCost(t_.row, t_.col, row, 0));
-}
+// Moving to a row with the column left free: the current one when known and no dearer, else
+// the first.
 void Painter::MoveToRow(int row) {
   if (t_.col >= 0 && MoveCost(t_.row, t_.col, row, t_.col) <= MoveCost(t_.row, t_.col, row, 0)) {
     MoveTo(row, t_.col);

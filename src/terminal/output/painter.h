@@ -67,7 +67,6 @@ class Painter {
   Move Cheapest(int from_row, int from_col, int row, int col) const;
   int MoveCost(int from_row, int from_col, int row, int col) const;
   void MoveTo(int row, int col);
-  int CheapestRowMoveCost(int row) const;
   void MoveToRow(int row);
   void SetPen(const Pen& want);
   void PutGlyph(Byte glyph);
